@@ -1,0 +1,2 @@
+#include <brisk/new.h>
+int main() { return 0; }

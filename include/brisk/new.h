@@ -1,0 +1,73 @@
+/* Runtime support: allocation operators, the usable-size query and the
+ * fatal stop.
+ *
+ * operator new never throws: it returns null when the heap is exhausted, so
+ * code that can run out of memory must test the result (build with
+ * -fcheck-new so that new-expressions skip the constructor on null).
+ * The growable containers and strings do not use it: they call malloc and
+ * end in the fatal stop when it fails, after pointing eAbortCause at a
+ * message naming the operation. */
+#ifndef BRISK_NEW_H
+#define BRISK_NEW_H
+
+#include <brisk/config.h>
+
+namespace std {
+struct nothrow_t {
+  explicit nothrow_t() = default;
+};
+extern BRISK_API const nothrow_t nothrow;
+enum class align_val_t : size_t {};
+}
+
+/* Null until a fatal stop; then the message of the operation that stopped
+ * the process (read it in a SIGABRT handler). */
+extern BRISK_API const char* eAbortCause;
+
+/* Usable bytes of a malloc block, at least what was asked; 0 for null. */
+extern "C" BRISK_API unsigned int malloc_usable_size_Impl(void* p);
+BRISK_API unsigned int sizeOfAllocatedMem(void* p);
+/* First byte past the usable part of p's block; null for null. */
+BRISK_API void* endOfAllocatedMem(void* p);
+
+BRISK_API void* operator new(size_t size);
+BRISK_API void* operator new[](size_t size);
+BRISK_API void operator delete(void* p) noexcept;
+BRISK_API void operator delete[](void* p) noexcept;
+BRISK_API void operator delete(void* p, size_t size) noexcept;
+BRISK_API void operator delete[](void* p, size_t size) noexcept;
+
+BRISK_API void* operator new(size_t size, const std::nothrow_t&) noexcept;
+BRISK_API void* operator new[](size_t size, const std::nothrow_t&) noexcept;
+BRISK_API void operator delete(void* p, const std::nothrow_t&) noexcept;
+BRISK_API void operator delete[](void* p, const std::nothrow_t&) noexcept;
+
+BRISK_API void* operator new(size_t size, std::align_val_t al);
+BRISK_API void* operator new[](size_t size, std::align_val_t al);
+BRISK_API void* operator new(size_t size, std::align_val_t al, const std::nothrow_t&) noexcept;
+BRISK_API void* operator new[](size_t size, std::align_val_t al, const std::nothrow_t&) noexcept;
+BRISK_API void operator delete(void* p, std::align_val_t al) noexcept;
+BRISK_API void operator delete[](void* p, std::align_val_t al) noexcept;
+BRISK_API void operator delete(void* p, size_t size, std::align_val_t al) noexcept;
+BRISK_API void operator delete[](void* p, size_t size, std::align_val_t al) noexcept;
+BRISK_API void operator delete(void* p, std::align_val_t al, const std::nothrow_t&) noexcept;
+BRISK_API void operator delete[](void* p, std::align_val_t al, const std::nothrow_t&) noexcept;
+
+/* Placement forms. They are exported for code built without this header;
+ * here they are also given inline bodies (used for inlining only, never
+ * emitted) so that constructing in place costs no call. */
+#ifndef BRISK_BUILDING_PLACEMENT
+#define BRISK_PLACEMENT_INLINE extern inline __attribute__((gnu_inline, always_inline))
+BRISK_PLACEMENT_INLINE void* operator new(size_t, void* p) noexcept { return p; }
+BRISK_PLACEMENT_INLINE void* operator new[](size_t, void* p) noexcept { return p; }
+BRISK_PLACEMENT_INLINE void operator delete(void*, void*) noexcept {}
+BRISK_PLACEMENT_INLINE void operator delete[](void*, void*) noexcept {}
+#undef BRISK_PLACEMENT_INLINE
+#else
+BRISK_API void* operator new(size_t size, void* p) noexcept;
+BRISK_API void* operator new[](size_t size, void* p) noexcept;
+BRISK_API void operator delete(void* p, void* place) noexcept;
+BRISK_API void operator delete[](void* p, void* place) noexcept;
+#endif
+
+#endif

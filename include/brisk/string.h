@@ -1,0 +1,232 @@
+/* string: a byte string of two pointers.
+ *
+ * No capacity is stored: it is read back from the allocator, and growth is
+ * exact (the new length plus the terminator, rounded up to 8 bytes, at least
+ * 16), so a string built byte by byte moves whenever the allocator's slack
+ * runs out; reserve() first when the final size is known. A default string
+ * owns no memory. Running out of memory ends the process (eAbortCause names
+ * the operation). Bytes compare as signed 8-bit values. */
+#ifndef BRISK_STRING_H
+#define BRISK_STRING_H
+
+#include <brisk/new.h>
+
+class BRISK_API string {
+ public:
+  static constexpr unsigned int npos = 4294967295u;
+
+  string();
+  string(unsigned int n, char c);
+  string(const string& s);
+  string(const string& s, unsigned int pos, unsigned int n = npos);
+  string(const char* p, unsigned int n);
+  string(const char* p);
+  string(const char* first, const char* last);
+  ~string();
+
+  string(string&& s) noexcept : b_(s.b_), e_(s.e_) { s.b_ = s.e_ = nullptr; }
+  string& operator=(string&& s) noexcept {
+    if (this != &s) {
+      string old(static_cast<string&&>(*this));
+      b_ = s.b_;
+      e_ = s.e_;
+      s.b_ = s.e_ = nullptr;
+    }
+    return *this;
+  }
+
+  void allocateBlock(unsigned int n);
+  void rangeInitialize(const char* first, const char* last);
+
+  void reserve(unsigned int n);
+  void clear();
+  void swap(string& s);
+
+  string& assign(const char* first, const char* last);
+  string& assign(const string& s, unsigned int pos, unsigned int n = npos);
+  string& assign(const char* p, unsigned int n);
+  string& assign(const char* p);
+  string& assign(const string& s);
+  string& assign(unsigned int n, char c);
+  string& operator=(const string& s);
+  string& operator=(const char* p) { return assign(p); }
+  string& operator=(char c) { return assign(1u, c); }
+
+  string& append(unsigned int n, char c);
+  string& append(const char* first, const char* last);
+  string& append(const string& s, unsigned int pos, unsigned int n = npos);
+  string& append(const char* p, unsigned int n);
+  string& append(const char* p);
+  string& append(const string& s);
+  void push_back(char c);
+
+  string& insert(char* p, unsigned int n, char c);
+  string& insert(unsigned int pos, unsigned int n, char c);
+  string& insert(char* p, const char* first, const char* last);
+  string& insert(unsigned int pos, const char* p);
+  string& insert(unsigned int pos, const char* p, unsigned int n);
+  string& insert(unsigned int pos, const string& s, unsigned int spos, unsigned int n = npos);
+  string& insert(unsigned int pos, const string& s);
+
+  string& erase(char* p);
+  string& erase(const char* first, const char* last);
+  string& erase(unsigned int pos, unsigned int n = npos);
+
+  string& replace(const char* first, const char* last, unsigned int n, char c);
+  string& replace(unsigned int pos, unsigned int n, unsigned int count, char c);
+  string& replace(const char* first, const char* last, const char* sfirst, const char* slast);
+  string& replace(const char* first, const char* last, const char* p);
+  string& replace(const char* first, const char* last, const char* p, unsigned int n);
+  string& replace(const char* first, const char* last, const string& s);
+  string& replace(unsigned int pos, unsigned int n, const char* p, unsigned int pn);
+  string& replace(unsigned int pos, unsigned int n, const char* p);
+  string& replace(unsigned int pos, unsigned int n, const string& s, unsigned int spos,
+                  unsigned int sn = npos);
+  string& replace(unsigned int pos, unsigned int n, const string& s);
+
+  void resize(unsigned int n, char c = '\0');
+
+  /* Three-way comparison of [first1, last1) and [first2, last2): -1, 0 or 1,
+   * bytes taken as signed 8-bit values, a proper prefix first. */
+  static int compare(const char* first1, const char* last1, const char* first2, const char* last2);
+  int compare(const string& s) const;
+  int compare(unsigned int pos, unsigned int n, const string& s) const;
+  int compare(unsigned int pos, unsigned int n, const string& s, unsigned int spos,
+              unsigned int sn = npos) const;
+  int compare(const char* p) const;
+  int compare(unsigned int pos, unsigned int n, const char* p, unsigned int pn) const;
+  int compare(unsigned int pos, unsigned int n, const char* p) const;
+
+  unsigned int find(const char* s, unsigned int pos, unsigned int n) const;
+  unsigned int find(const char* s, unsigned int pos = 0) const;
+  unsigned int find(const string& s, unsigned int pos = 0) const;
+  unsigned int find(char c, unsigned int pos = 0) const;
+  unsigned int rfind(const char* s, unsigned int pos, unsigned int n) const;
+  unsigned int rfind(const char* s, unsigned int pos = npos) const;
+  unsigned int rfind(const string& s, unsigned int pos = npos) const;
+  unsigned int rfind(char c, unsigned int pos = npos) const;
+  unsigned int find_first_of(const char* s, unsigned int pos, unsigned int n) const;
+  unsigned int find_first_of(const char* s, unsigned int pos = 0) const;
+  unsigned int find_first_of(const string& s, unsigned int pos = 0) const;
+  unsigned int find_first_of(char c, unsigned int pos = 0) const;
+  unsigned int find_last_of(const char* s, unsigned int pos, unsigned int n) const;
+  unsigned int find_last_of(const char* s, unsigned int pos = npos) const;
+  unsigned int find_last_of(const string& s, unsigned int pos = npos) const;
+  unsigned int find_last_of(char c, unsigned int pos = npos) const;
+  unsigned int find_first_not_of(const char* s, unsigned int pos, unsigned int n) const;
+  unsigned int find_first_not_of(const char* s, unsigned int pos = 0) const;
+  unsigned int find_first_not_of(const string& s, unsigned int pos = 0) const;
+  unsigned int find_first_not_of(char c, unsigned int pos = 0) const;
+  unsigned int find_last_not_of(const char* s, unsigned int pos, unsigned int n) const;
+  unsigned int find_last_not_of(const char* s, unsigned int pos = npos) const;
+  unsigned int find_last_not_of(const string& s, unsigned int pos = npos) const;
+  unsigned int find_last_not_of(char c, unsigned int pos = npos) const;
+
+  unsigned int copy(char* dst, unsigned int n, unsigned int pos = 0) const;
+  string substr(unsigned int pos = 0, unsigned int n = npos) const;
+
+  /* Read access. */
+  unsigned int size() const { return static_cast<unsigned int>(e_ - b_); }
+  unsigned int length() const { return size(); }
+  unsigned int capacity() const { return b_ ? sizeOfAllocatedMem(b_) - 1 : 0; }
+  bool empty() const { return b_ == e_; }
+  const char* c_str() const { return b_ ? b_ : ""; }
+  const char* data() const { return c_str(); }
+  char* data() { return b_; }
+  char& operator[](unsigned int i) { return b_[i]; }
+  const char& operator[](unsigned int i) const { return b_[i]; }
+  char* begin() { return b_; }
+  char* end() { return e_; }
+  const char* begin() const { return b_; }
+  const char* end() const { return e_; }
+  const char* cbegin() const { return b_; }
+  const char* cend() const { return e_; }
+  char& front() { return *b_; }
+  char& back() { return e_[-1]; }
+  const char& front() const { return *b_; }
+  const char& back() const { return e_[-1]; }
+  void pop_back() { erase(e_ - 1); }
+
+  string& operator+=(const string& s) { return append(s); }
+  string& operator+=(const char* p) { return append(p); }
+  string& operator+=(char c) {
+    push_back(c);
+    return *this;
+  }
+
+ private:
+  char* b_; /* first byte of the text and of the block; null without block */
+  char* e_; /* one past the text, where a NUL stands; null without block */
+};
+
+inline void swap(string& a, string& b) { a.swap(b); }
+
+inline bool operator==(const string& a, const string& b) {
+  return a.size() == b.size() && __builtin_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+inline bool operator==(const string& a, const char* p) {
+  unsigned int n = static_cast<unsigned int>(__builtin_strlen(p));
+  return a.size() == n && __builtin_memcmp(a.data(), p, n) == 0;
+}
+inline bool operator==(const char* p, const string& a) { return a == p; }
+inline bool operator!=(const string& a, const string& b) { return !(a == b); }
+inline bool operator!=(const string& a, const char* p) { return !(a == p); }
+inline bool operator!=(const char* p, const string& a) { return !(a == p); }
+inline bool operator<(const string& a, const string& b) { return a.compare(b) < 0; }
+inline bool operator<(const string& a, const char* p) { return a.compare(p) < 0; }
+inline bool operator<(const char* p, const string& a) { return a.compare(p) > 0; }
+inline bool operator>(const string& a, const string& b) { return b < a; }
+inline bool operator>(const string& a, const char* p) { return p < a; }
+inline bool operator>(const char* p, const string& a) { return a < p; }
+inline bool operator<=(const string& a, const string& b) { return !(b < a); }
+inline bool operator<=(const string& a, const char* p) { return !(p < a); }
+inline bool operator<=(const char* p, const string& a) { return !(a < p); }
+inline bool operator>=(const string& a, const string& b) { return !(a < b); }
+inline bool operator>=(const string& a, const char* p) { return !(a < p); }
+inline bool operator>=(const char* p, const string& a) { return !(p < a); }
+
+inline string operator+(const string& a, const string& b) {
+  string r;
+  r.reserve(a.size() + b.size());
+  r.append(a);
+  r.append(b);
+  return r;
+}
+inline string operator+(const string& a, const char* p) {
+  unsigned int n = static_cast<unsigned int>(__builtin_strlen(p));
+  string r;
+  r.reserve(a.size() + n);
+  r.append(a);
+  r.append(p, n);
+  return r;
+}
+inline string operator+(const char* p, const string& a) {
+  unsigned int n = static_cast<unsigned int>(__builtin_strlen(p));
+  string r;
+  r.reserve(n + a.size());
+  r.append(p, n);
+  r.append(a);
+  return r;
+}
+inline string operator+(const string& a, char c) {
+  string r;
+  r.reserve(a.size() + 1);
+  r.append(a);
+  r.push_back(c);
+  return r;
+}
+inline string operator+(char c, const string& a) {
+  string r;
+  r.reserve(a.size() + 1);
+  r.push_back(c);
+  r.append(a);
+  return r;
+}
+inline string operator+(string&& a, const string& b) { return static_cast<string&&>(a.append(b)); }
+inline string operator+(string&& a, const char* p) { return static_cast<string&&>(a.append(p)); }
+inline string operator+(string&& a, char c) {
+  a.push_back(c);
+  return static_cast<string&&>(a);
+}
+
+#endif

@@ -1,0 +1,8 @@
+/* Static-local guards of the Itanium C++ ABI: only the guard's first byte
+ * is used. No lock and no waiting: a function-local static must be reached
+ * first from one thread. */
+#include <brisk/config.h>
+
+extern "C" BRISK_API int __cxa_guard_acquire(unsigned char* g) { return *g == 0; }
+extern "C" BRISK_API void __cxa_guard_release(unsigned char* g) { *g = 1; }
+extern "C" BRISK_API void __cxa_guard_abort(unsigned char*) {}

@@ -1,0 +1,33 @@
+/* Usable size of a malloc block, read from the boundary tag that a
+ * dlmalloc-style allocator (uClibc, glibc) keeps in the word before it. */
+#include <brisk/new.h>
+#include "runtime/internal.h"
+
+/* Flag bits of the tag: 1 previous chunk in use, 2 mapped chunk, 4 chunk of
+ * a secondary arena (glibc: blocks another thread allocated). The size is
+ * the rest. */
+enum : size_t { MAPPED = 2, FLAGS = 7 };
+
+extern "C" unsigned int malloc_usable_size_Impl(void* p) {
+  if (!p) return 0;
+  size_t w = reinterpret_cast<const size_t*>(p)[-1];
+  size_t chunk = w & ~static_cast<size_t>(FLAGS);
+  /* A mapped chunk has no neighbour whose first word it may borrow. */
+  size_t overhead = (w & MAPPED) ? 2 * sizeof(size_t) : sizeof(size_t);
+  return static_cast<unsigned int>(chunk - overhead);
+}
+
+/* Weak, and typed as the C libraries declare it, so that it stands in for
+ * (or gives way to) their query. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattribute-alias"
+extern "C" BRISK_API size_t malloc_usable_size(void* p) __attribute__((weak, alias("malloc_usable_size_Impl")));
+#pragma GCC diagnostic pop
+
+unsigned int sizeOfAllocatedMem(void* p) {
+  return p ? static_cast<unsigned int>(malloc_usable_size(p)) : 0;
+}
+
+void* endOfAllocatedMem(void* p) {
+  return p ? static_cast<char*>(p) + malloc_usable_size(p) : nullptr;
+}

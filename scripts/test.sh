@@ -1,0 +1,42 @@
+#!/bin/sh
+# Builds and runs the whole test suite on every preset: host, host-asan and
+# mipsel (under qemu-user). Installs what a fresh Debian machine lacks when
+# run as root; otherwise says what to install.
+set -eu
+cd "$(dirname "$0")/.."
+
+# command  package
+need='cmake cmake
+g++ g++
+clang++ clang
+mipsel-linux-gnu-g++ g++-mipsel-linux-gnu
+qemu-mipsel qemu-user'
+
+missing=
+for cmd_pkg in $(printf '%s\n' "$need" | tr ' ' ':'); do
+  cmd=${cmd_pkg%%:*} pkg=${cmd_pkg#*:}
+  command -v "$cmd" >/dev/null 2>&1 || missing="$missing $pkg"
+done
+# The sanitizers' runtime for clang (fuzzing, LeakSanitizer).
+[ -d /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux ] || missing="$missing libclang-rt-14-dev"
+
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "installing:$missing"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+  else
+    echo "missing packages:$missing" >&2
+    echo "install them with: sudo apt-get install$missing" >&2
+    exit 1
+  fi
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+presets=${BRISK_PRESETS:-host host-asan mipsel}
+for p in $presets; do
+  echo "=== $p"
+  cmake --preset "$p" >/dev/null
+  cmake --build --preset "$p" -j "$jobs"
+  ctest --preset "$p" -j "$jobs"
+done

@@ -1,0 +1,24 @@
+#!/bin/sh
+# check.sh NM READELF LIB SIZE_CODE LISTDIR [sanitized]
+# The library's dynamic symbols are exactly those of LISTDIR/*.syms (with
+# @z@ standing for the mangling of size_t), and it needs only the C library.
+nm=$1 readelf=$2 lib=$3 z=$4 dir=$5 sanitized=$6
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+cat "$dir"/*.syms | sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' -e "s/@z@/$z/g" | sort -u > "$tmp/want"
+"$nm" -D --defined-only "$lib" | awk '{print $NF}' | sort -u > "$tmp/have"
+fail=0
+if ! cmp -s "$tmp/want" "$tmp/have"; then
+  echo "exported symbols differ (< listed only, > exported only):"
+  diff "$tmp/want" "$tmp/have" | grep '^[<>]'
+  fail=1
+fi
+if [ -z "$sanitized" ]; then
+  "$readelf" -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' > "$tmp/needed"
+  if grep -v '^libc\.so' "$tmp/needed"; then
+    echo "needs more than the C library"; fail=1
+  fi
+  [ -s "$tmp/needed" ] || { echo "no NEEDED entry read"; fail=1; }
+fi
+[ $fail = 0 ] && echo "$(wc -l < "$tmp/want") symbols as listed; needs: $(tr '\n' ' ' < "$tmp/needed" 2>/dev/null)"
+exit $fail
