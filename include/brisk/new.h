@@ -11,6 +11,7 @@
 #define BRISK_NEW_H
 
 #include <brisk/config.h>
+#include <brisk/initializer_list.h>
 
 namespace std {
 struct nothrow_t {
