@@ -6,7 +6,8 @@ nm=$1 readelf=$2 lib=$3 z=$4 dir=$5 sanitized=$6
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 cat "$dir"/*.syms | sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' -e "s/@z@/$z/g" | sort -u > "$tmp/want"
-"$nm" -D --defined-only "$lib" | awk '{print $NF}' | sort -u > "$tmp/have"
+# A sanitizer adds its own bookkeeping symbols.
+"$nm" -D --defined-only "$lib" | awk '{print $NF}' | grep -v '^__odr_asan' | sort -u > "$tmp/have"
 fail=0
 if ! cmp -s "$tmp/want" "$tmp/have"; then
   echo "exported symbols differ (< listed only, > exported only):"
