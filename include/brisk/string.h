@@ -5,11 +5,24 @@
  * 16), so a string built byte by byte moves whenever the allocator's slack
  * runs out; reserve() first when the final size is known. A default string
  * owns no memory. Running out of memory ends the process (eAbortCause names
- * the operation). Bytes compare as signed 8-bit values. */
+ * the operation). Bytes compare as signed 8-bit values.
+ *
+ * Counts given with a position stop at the end of the text; positions are
+ * not checked. A source must not overlap the text it is put into (append,
+ * insert and replace read it after the text may have moved): s.append(s) is
+ * outside the contract. */
 #ifndef BRISK_STRING_H
 #define BRISK_STRING_H
 
 #include <brisk/new.h>
+
+class string;
+
+/* Names the result type only for an int argument: a literal 0 position
+ * converts to a pointer as well as to unsigned int, and the overloads that
+ * take this win over both. */
+template <class T> struct brisk_string_int_pos {};
+template <> struct brisk_string_int_pos<int> { typedef string& type; };
 
 class BRISK_API string {
  public:
@@ -70,7 +83,7 @@ class BRISK_API string {
 
   string& erase(char* p);
   string& erase(const char* first, const char* last);
-  string& erase(unsigned int pos, unsigned int n = npos);
+  string& erase(unsigned int pos = 0, unsigned int n = npos);
 
   string& replace(const char* first, const char* last, unsigned int n, char c);
   string& replace(unsigned int pos, unsigned int n, unsigned int count, char c);
@@ -85,6 +98,32 @@ class BRISK_API string {
   string& replace(unsigned int pos, unsigned int n, const string& s);
 
   void resize(unsigned int n, char c = '\0');
+
+  template <class I>
+  typename brisk_string_int_pos<I>::type insert(I pos, unsigned int n, char c) {
+    return insert(static_cast<unsigned int>(pos), n, c);
+  }
+  template <class I>
+  typename brisk_string_int_pos<I>::type erase(I pos, unsigned int n = npos) {
+    return erase(static_cast<unsigned int>(pos), n);
+  }
+  template <class I>
+  typename brisk_string_int_pos<I>::type replace(I pos, unsigned int n, unsigned int count, char c) {
+    return replace(static_cast<unsigned int>(pos), n, count, c);
+  }
+  template <class I>
+  typename brisk_string_int_pos<I>::type replace(I pos, unsigned int n, const char* p) {
+    return replace(static_cast<unsigned int>(pos), n, p);
+  }
+  template <class I>
+  typename brisk_string_int_pos<I>::type replace(I pos, unsigned int n, const char* p,
+                                                  unsigned int pn) {
+    return replace(static_cast<unsigned int>(pos), n, p, pn);
+  }
+  template <class I>
+  typename brisk_string_int_pos<I>::type replace(I pos, unsigned int n, const string& s) {
+    return replace(static_cast<unsigned int>(pos), n, s);
+  }
 
   /* Three-way comparison of [first1, last1) and [first2, last2): -1, 0 or 1,
    * bytes taken as signed 8-bit values, a proper prefix first. */
@@ -125,16 +164,17 @@ class BRISK_API string {
   unsigned int copy(char* dst, unsigned int n, unsigned int pos = 0) const;
   string substr(unsigned int pos = 0, unsigned int n = npos) const;
 
-  /* Read access. */
+  /* Read access. Without a block the text is a static empty one: s[size()]
+   * reads its NUL, and data() is never null. */
   unsigned int size() const { return static_cast<unsigned int>(e_ - b_); }
   unsigned int length() const { return size(); }
   unsigned int capacity() const { return b_ ? sizeOfAllocatedMem(b_) - 1 : 0; }
   bool empty() const { return b_ == e_; }
   const char* c_str() const { return b_ ? b_ : ""; }
   const char* data() const { return c_str(); }
-  char* data() { return b_; }
-  char& operator[](unsigned int i) { return b_[i]; }
-  const char& operator[](unsigned int i) const { return b_[i]; }
+  char* data() { return const_cast<char*>(c_str()); }
+  char& operator[](unsigned int i) { return data()[i]; }
+  const char& operator[](unsigned int i) const { return c_str()[i]; }
   char* begin() { return b_; }
   char* end() { return e_; }
   const char* begin() const { return b_; }

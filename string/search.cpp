@@ -1,0 +1,188 @@
+/* string: comparison, searching, copy and substr. None of them allocates
+ * but substr. */
+#include <string.h>
+
+#include <brisk/string.h>
+#include "string/internal.h"
+
+/* Bytes order as signed 8-bit values, whatever the sign of plain char on
+ * the target; a proper prefix orders first. */
+int string::compare(const char* first1, const char* last1, const char* first2, const char* last2) {
+  unsigned int len1 = static_cast<unsigned int>(last1 - first1);
+  unsigned int len2 = static_cast<unsigned int>(last2 - first2);
+  unsigned int n = len1 < len2 ? len1 : len2;
+  for (unsigned int i = 0; i < n; ++i) {
+    signed char a = static_cast<signed char>(first1[i]);
+    signed char b = static_cast<signed char>(first2[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return len1 < len2 ? -1 : len1 > len2 ? 1 : 0;
+}
+
+int string::compare(const string& s) const { return compare(b_, e_, s.b_, s.e_); }
+
+int string::compare(unsigned int pos, unsigned int n, const string& s) const {
+  const char* first = b_ + pos;
+  return compare(first, first + brisk_clamp(n, size() - pos), s.b_, s.e_);
+}
+
+int string::compare(unsigned int pos, unsigned int n, const string& s, unsigned int spos,
+                    unsigned int sn) const {
+  const char* first = s.b_ + spos;
+  return compare(pos, n, first, brisk_clamp(sn, s.size() - spos));
+}
+
+int string::compare(const char* p) const { return compare(b_, e_, p, p + strlen(p)); }
+
+int string::compare(unsigned int pos, unsigned int n, const char* p, unsigned int pn) const {
+  const char* first = b_ + pos;
+  return compare(first, first + brisk_clamp(n, size() - pos), p, p + pn);
+}
+
+int string::compare(unsigned int pos, unsigned int n, const char* p) const {
+  return compare(pos, n, p, static_cast<unsigned int>(strlen(p)));
+}
+
+/* The set of the of/not_of families is scanned plainly for every byte. */
+static bool in_set(char c, const char* set, unsigned int n) {
+  for (unsigned int i = 0; i < n; ++i)
+    if (set[i] == c) return true;
+  return false;
+}
+
+/* Lowest index from pos on whose byte is (or, with want false, is not) in
+ * the set. */
+static unsigned int first_in(const char* b, unsigned int size, unsigned int pos, const char* set,
+                             unsigned int n, bool want) {
+  for (unsigned int i = pos; i < size; ++i)
+    if (in_set(b[i], set, n) == want) return i;
+  return string::npos;
+}
+
+/* Highest index at or below pos (past the end means the last byte) whose
+ * byte is (or is not) in the set. */
+static unsigned int last_in(const char* b, unsigned int size, unsigned int pos, const char* set,
+                            unsigned int n, bool want) {
+  if (!size) return string::npos;
+  for (unsigned int i = pos < size - 1 ? pos : size - 1;; --i) {
+    if (in_set(b[i], set, n) == want) return i;
+    if (!i) return string::npos;
+  }
+}
+
+/* An empty needle is found at pos whenever pos < size. */
+unsigned int string::find(const char* s, unsigned int pos, unsigned int n) const {
+  unsigned int len = size();
+  if (pos >= len) return npos;
+  for (unsigned int i = pos; n <= len - i; ++i)
+    if (memcmp(b_ + i, s, n) == 0) return i;
+  return npos;
+}
+
+unsigned int string::find(const char* s, unsigned int pos) const {
+  return find(s, pos, static_cast<unsigned int>(strlen(s)));
+}
+
+unsigned int string::find(const string& s, unsigned int pos) const {
+  return find(s.data(), pos, s.size());
+}
+
+unsigned int string::find(char c, unsigned int pos) const {
+  unsigned int len = size();
+  if (pos >= len) return npos;
+  const void* hit = memchr(b_ + pos, c, len - pos);
+  return hit ? static_cast<unsigned int>(static_cast<const char*>(hit) - b_) : npos;
+}
+
+/* An empty needle in a non-empty text is found at min(pos, size). */
+unsigned int string::rfind(const char* s, unsigned int pos, unsigned int n) const {
+  unsigned int len = size();
+  if (!len || n > len) return npos;
+  for (unsigned int i = pos < len - n ? pos : len - n;; --i) {
+    if (memcmp(b_ + i, s, n) == 0) return i;
+    if (!i) return npos;
+  }
+}
+
+unsigned int string::rfind(const char* s, unsigned int pos) const {
+  return rfind(s, pos, static_cast<unsigned int>(strlen(s)));
+}
+
+unsigned int string::rfind(const string& s, unsigned int pos) const {
+  return rfind(s.data(), pos, s.size());
+}
+
+unsigned int string::rfind(char c, unsigned int pos) const { return last_in(b_, size(), pos, &c, 1, true); }
+
+unsigned int string::find_first_of(const char* s, unsigned int pos, unsigned int n) const {
+  return first_in(b_, size(), pos, s, n, true);
+}
+
+unsigned int string::find_first_of(const char* s, unsigned int pos) const {
+  return find_first_of(s, pos, static_cast<unsigned int>(strlen(s)));
+}
+
+unsigned int string::find_first_of(const string& s, unsigned int pos) const {
+  return find_first_of(s.data(), pos, s.size());
+}
+
+unsigned int string::find_first_of(char c, unsigned int pos) const { return find(c, pos); }
+
+unsigned int string::find_last_of(const char* s, unsigned int pos, unsigned int n) const {
+  return last_in(b_, size(), pos, s, n, true);
+}
+
+unsigned int string::find_last_of(const char* s, unsigned int pos) const {
+  return find_last_of(s, pos, static_cast<unsigned int>(strlen(s)));
+}
+
+unsigned int string::find_last_of(const string& s, unsigned int pos) const {
+  return find_last_of(s.data(), pos, s.size());
+}
+
+unsigned int string::find_last_of(char c, unsigned int pos) const { return rfind(c, pos); }
+
+unsigned int string::find_first_not_of(const char* s, unsigned int pos, unsigned int n) const {
+  return first_in(b_, size(), pos, s, n, false);
+}
+
+unsigned int string::find_first_not_of(const char* s, unsigned int pos) const {
+  return find_first_not_of(s, pos, static_cast<unsigned int>(strlen(s)));
+}
+
+unsigned int string::find_first_not_of(const string& s, unsigned int pos) const {
+  return find_first_not_of(s.data(), pos, s.size());
+}
+
+unsigned int string::find_first_not_of(char c, unsigned int pos) const {
+  return find_first_not_of(&c, pos, 1);
+}
+
+unsigned int string::find_last_not_of(const char* s, unsigned int pos, unsigned int n) const {
+  return last_in(b_, size(), pos, s, n, false);
+}
+
+unsigned int string::find_last_not_of(const char* s, unsigned int pos) const {
+  return find_last_not_of(s, pos, static_cast<unsigned int>(strlen(s)));
+}
+
+unsigned int string::find_last_not_of(const string& s, unsigned int pos) const {
+  return find_last_not_of(s.data(), pos, s.size());
+}
+
+unsigned int string::find_last_not_of(char c, unsigned int pos) const {
+  return find_last_not_of(&c, pos, 1);
+}
+
+/* No terminator is written. */
+unsigned int string::copy(char* dst, unsigned int n, unsigned int pos) const {
+  unsigned int count = brisk_clamp(n, size() - pos);
+  if (count) memcpy(dst, b_ + pos, count);
+  return count;
+}
+
+/* Owns a block even when empty, as every range construction does. */
+string string::substr(unsigned int pos, unsigned int n) const {
+  const char* first = b_ + pos;
+  return string(first, first + brisk_clamp(n, size() - pos));
+}
