@@ -1,0 +1,47 @@
+/* Text helpers shared by the address values (hidden). */
+#ifndef BRISK_NET_TEXT_H
+#define BRISK_NET_TEXT_H
+
+#include <brisk/net.h>
+
+/* The end of a parser's text: length characters read, or a NUL. */
+static inline bool text_end(const char* p, unsigned int i, unsigned int length) {
+  return i == length || p[i] == 0;
+}
+
+static inline bool is_dec_digit(char ch) {
+  return static_cast<unsigned int>(static_cast<unsigned char>(ch)) - '0' < 10u;
+}
+
+static inline bool is_hex_digit(char ch) {
+  unsigned int c = static_cast<unsigned char>(ch);
+  return c - '0' < 10u || (c | 0x20u) - 'a' < 6u;
+}
+
+/* Value of a character known to be a hex digit. */
+static inline unsigned int hex_digit_value(char ch) {
+  unsigned int c = static_cast<unsigned char>(ch);
+  return c - '0' < 10u ? c - '0' : (c | 0x20u) - 'a' + 10u;
+}
+
+/* Writes v (below 1000) in decimal at o; returns the end. */
+static inline char* format_decimal(unsigned int v, char* o) {
+  if (v >= 100) *o++ = static_cast<char>('0' + v / 100);
+  if (v >= 10) *o++ = static_cast<char>('0' + v / 10 % 10);
+  *o++ = static_cast<char>('0' + v % 10);
+  return o;
+}
+
+/* Reads a dotted IPv4 address (two to four numbers) from at most length
+ * characters of p, all of them up to the end; the host-order value goes to
+ * *value. */
+bool parse_ipv4(const char* p, unsigned int length, unsigned int* value);
+
+/* Longest texts written by the formatters below. */
+enum { IPV4_TEXT_MAX = 15, IPV6_TEXT_MAX = 45 };
+
+/* Each writes its text at out, unterminated, and returns its length. */
+unsigned int format_ipv4(const unsigned char* octets, char* out);
+unsigned int format_ipv6(const IPAddr6& a, bool plainIPv4, char* out);
+
+#endif
