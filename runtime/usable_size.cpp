@@ -1,7 +1,12 @@
 /* Usable size of a malloc block, read from the boundary tag that a
- * dlmalloc-style allocator (uClibc, glibc) keeps in the word before it. */
+ * dlmalloc-style allocator (uClibc, glibc) keeps in the word before it, or
+ * asked of the C library where its allocator keeps no such tag (musl). */
+#include <stdlib.h>
+
 #include <brisk/new.h>
 #include "runtime/internal.h"
+
+#if defined(__GLIBC__) || defined(__UCLIBC__)
 
 /* Flag bits of the tag: 1 previous chunk in use, 2 mapped chunk, 4 chunk of
  * a secondary arena (glibc: blocks another thread allocated). The size is
@@ -16,6 +21,21 @@ extern "C" unsigned int malloc_usable_size_Impl(void* p) {
   size_t overhead = (w & MAPPED) ? 2 * sizeof(size_t) : sizeof(size_t);
   return static_cast<unsigned int>(chunk - overhead);
 }
+#else
+#include <dlfcn.h>
+
+/* The alias below comes before the C library in the lookup order, so its
+ * query is looked up past this library. Found on first use, as the first
+ * caller may be another library's initialiser that runs before ours; a
+ * racing first use stores the same word. */
+extern "C" unsigned int malloc_usable_size_Impl(void* p) {
+  typedef size_t query(void*);
+  static query* libc_query;
+  if (!p) return 0;
+  if (!libc_query) libc_query = reinterpret_cast<query*>(dlsym(RTLD_NEXT, "malloc_usable_size"));
+  return static_cast<unsigned int>(libc_query(p));
+}
+#endif
 
 /* Weak, and typed as the C libraries declare it, so that it stands in for
  * (or gives way to) their query. */

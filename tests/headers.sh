@@ -4,7 +4,10 @@ inc=$1 cxx=$2 proc=$3
 clang=$(command -v clang++ || true)
 [ -n "$clang" ] || { echo "clang++ not found (install clang)"; exit 1; }
 ctarget=
-case $proc in mipsel) ctarget="--target=mipsel-linux-gnu --sysroot=/usr/mipsel-linux-gnu" ;; esac
+case $proc in
+  mipsel) ctarget="--target=mipsel-linux-gnu --sysroot=/usr/mipsel-linux-gnu" ;;
+  mips) ctarget="--target=mips-linux-gnu --sysroot=/usr/mips-linux-gnu" ;;
+esac
 fail=0
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
