@@ -1,0 +1,56 @@
+/* svector_base: the end pointer lives in the block, one word before the
+ * first element. */
+#include <stdlib.h>
+
+#include <brisk/svector.h>
+#include "containers/bytes.h"
+#include "runtime/internal.h"
+
+static const unsigned int WORD = sizeof(char*);
+
+static char* block_of(char* begin) { return begin - WORD; }
+static void set_end(char* begin, char* end) { reinterpret_cast<char**>(begin)[-1] = end; }
+
+svector_base::~svector_base() {
+  if (begin) free(block_of(begin));
+}
+
+void svector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
+  if (begin ? capacity_bytes() >= bytes : bytes == 0) return;
+  unsigned int size = last() - begin;
+  unsigned int want = 2 * elemSize;
+  if (want < 2 * size) want = 2 * size;
+  if (want < bytes) want = bytes;
+  char* block = static_cast<char*>(malloc(brisk_round8(want + WORD)));
+  if (!block) brisk_fatal("svector_base::reserve_raw out of memory");
+  bytes_copy(block + WORD, begin, size);
+  if (begin) free(block_of(begin));
+  begin = block + WORD;
+  set_end(begin, begin + size);
+}
+
+char* svector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSize) {
+  unsigned int k = count * elemSize;
+  unsigned int i = pos - begin;
+  unsigned int size = last() - begin;
+  reserve_raw(size + k, elemSize);
+  if (!begin) return nullptr;
+  char* gap = begin + i;
+  char* end = begin + size;
+  bytes_move(gap + k, gap, end - gap);
+  set_end(begin, end + k);
+  return gap;
+}
+
+char* svector_base::erase_raw(char* first, char* last) {
+  if (!begin) return nullptr;
+  char* end = this->last();
+  if (first == begin && last == end) {
+    free(block_of(begin));
+    begin = nullptr;
+    return nullptr;
+  }
+  bytes_move(first, last, end - last);
+  set_end(begin, end - (last - first));
+  return first;
+}

@@ -1,0 +1,48 @@
+#include <stdlib.h>
+
+#include <brisk/vector.h>
+#include "containers/bytes.h"
+#include "runtime/internal.h"
+
+vector_base::vector_base() : begin(nullptr), end(nullptr) {}
+
+vector_base::~vector_base() { free(begin); }
+
+void vector_base::swap_raw(vector_base& v) {
+  char* b = begin;
+  char* e = end;
+  begin = v.begin;
+  end = v.end;
+  v.begin = b;
+  v.end = e;
+}
+
+char* vector_base::erase_raw(char* first, char* last) {
+  bytes_move(first, last, end - last);
+  end -= last - first;
+  return first;
+}
+
+/* Exact growth: memory first; the allocator's slack is the only
+ * amortisation. */
+void vector_base::reserve_raw(unsigned int bytes, unsigned int) {
+  if (sizeOfAllocatedMem(begin) >= bytes) return;
+  char* block = static_cast<char*>(malloc(brisk_round8(bytes)));
+  if (!block) brisk_fatal("vector_base::reserve_raw out of memory");
+  unsigned int size = end - begin;
+  bytes_copy(block, begin, size);
+  free(begin);
+  begin = block;
+  end = block + size;
+}
+
+char* vector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSize) {
+  unsigned int k = count * elemSize;
+  unsigned int i = pos - begin;
+  if (!k) return pos;
+  reserve_raw((end - begin) + k, elemSize);
+  char* gap = begin + i;
+  bytes_move(gap + k, gap, end - gap);
+  end += k;
+  return gap;
+}

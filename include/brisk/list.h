@@ -1,0 +1,273 @@
+/* list<T>: a doubly linked list over a ring through a sentinel that lives
+ * in its own heap block (so swap exchanges one word and moving a list moves
+ * no node). No count is stored: size() walks the list. Running out of
+ * memory ends the process; eAbortCause names the operation. */
+#ifndef BRISK_LIST_H
+#define BRISK_LIST_H
+
+#include <brisk/node_alloc.h>
+#include <brisk/utility.h>
+
+struct list_node_base {
+  list_node_base* next;
+  list_node_base* prev;
+};
+
+/* Untyped core. The link operations touch only nodes, never a list object,
+ * so they work across lists. */
+class BRISK_API list_base {
+ public:
+  list_node_base* head; /* the sentinel: the end position */
+
+  list_base();
+  ~list_base();
+  list_base(const list_base&) = delete;
+  list_base& operator=(const list_base&) = delete;
+
+  /* Links node before pos; returns node. */
+  static list_node_base* link(list_node_base* pos, list_node_base* node);
+  /* Takes [first, last) out of its ring, leaving the removed nodes' links
+   * as they were; returns last. */
+  static list_node_base* unlink(list_node_base* first, list_node_base* last);
+  static list_node_base* unlink(list_node_base* node);
+  void swap(list_base& other);
+  unsigned int count_nodes() const;
+  /* The node at index n, or the sentinel; n is left at the number of places
+   * the index lay past the end (0 when it existed or was the end). */
+  list_node_base* node_at(unsigned int& n) const;
+  /* Moves [first, last), from any ring, before pos (which must not lie in
+   * it). An empty range moves nothing. */
+  static void transfer(list_node_base* pos, list_node_base* first, list_node_base* last);
+};
+
+/* Reverses the ring through x; on a sentinel, the whole list. */
+BRISK_API void list_reverse(list_node_base* x);
+
+template <class T>
+struct list_node : list_node_base {
+  T value;
+  template <class... A>
+  explicit list_node(A&&... a) : value(forward<A>(a)...) {}
+};
+
+/* Bidirectional position over list_node_base rings; V is T or const T.
+ * Node is how a ring node reaches its element. */
+template <class V, class Node>
+class list_iter {
+ public:
+  typedef V value_type;
+  typedef V& reference;
+  typedef V* pointer;
+
+  list_node_base* node;
+
+  list_iter() : node(nullptr) {}
+  explicit list_iter(list_node_base* n) : node(n) {}
+  list_iter(const list_iter<typename remove_const<V>::type, Node>& i) : node(i.node) {}
+
+  V& operator*() const { return Node::value_of(node); }
+  V* operator->() const { return &Node::value_of(node); }
+  list_iter& operator++() {
+    node = node->next;
+    return *this;
+  }
+  list_iter& operator--() {
+    node = node->prev;
+    return *this;
+  }
+  list_iter operator++(int) {
+    list_iter i(*this);
+    node = node->next;
+    return i;
+  }
+  list_iter operator--(int) {
+    list_iter i(*this);
+    node = node->prev;
+    return i;
+  }
+};
+
+template <class A, class B, class N>
+bool operator==(const list_iter<A, N>& a, const list_iter<B, N>& b) { return a.node == b.node; }
+template <class A, class B, class N>
+bool operator!=(const list_iter<A, N>& a, const list_iter<B, N>& b) { return a.node != b.node; }
+
+template <class T>
+class list {
+  typedef list_node<T> node;
+
+ public:
+  struct access {
+    static T& value_of(list_node_base* n) { return static_cast<node*>(n)->value; }
+  };
+  typedef T value_type;
+  typedef T& reference;
+  typedef const T& const_reference;
+  typedef unsigned int size_type;
+  typedef list_iter<T, access> iterator;
+  typedef list_iter<const T, access> const_iterator;
+
+  list() {}
+  explicit list(unsigned int n) { resize(n); }
+  list(unsigned int n, const T& v) { insert(end(), n, v); }
+  template <class It, enable_if_iterator<It> = 0>
+  list(It first, It last) { insert(end(), first, last); }
+  list(std::initializer_list<T> l) { insert(end(), l.begin(), l.end()); }
+  list(const list& l) { insert(end(), l.begin(), l.end()); }
+  list(list&& l) noexcept { l_.swap(l.l_); }
+  ~list() { clear(); }
+
+  list& operator=(const list& l) {
+    if (this != &l) assign(l.begin(), l.end());
+    return *this;
+  }
+  list& operator=(list&& l) noexcept {
+    list old(move(*this));
+    l_.swap(l.l_);
+    return *this;
+  }
+  list& operator=(std::initializer_list<T> l) {
+    assign(l.begin(), l.end());
+    return *this;
+  }
+  void assign(unsigned int n, const T& v) {
+    list l(n, v);
+    swap(l);
+  }
+  template <class It, enable_if_iterator<It> = 0>
+  void assign(It first, It last) {
+    list l(first, last);
+    swap(l);
+  }
+
+  iterator begin() { return iterator(l_.head->next); }
+  iterator end() { return iterator(l_.head); }
+  const_iterator begin() const { return const_iterator(l_.head->next); }
+  const_iterator end() const { return const_iterator(l_.head); }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
+
+  bool empty() const { return l_.head->next == l_.head; }
+  unsigned int size() const { return l_.count_nodes(); }
+  T& front() { return *begin(); }
+  const T& front() const { return *begin(); }
+  T& back() { return *--end(); }
+  const T& back() const { return *--end(); }
+
+  template <class... A>
+  iterator emplace(const_iterator pos, A&&... a) {
+    void* mem = brisk_node_alloc(sizeof(node), "list::make_node out of memory");
+    return iterator(list_base::link(pos.node, ::new (mem) node(forward<A>(a)...)));
+  }
+  template <class... A>
+  T& emplace_back(A&&... a) { return *emplace(end(), forward<A>(a)...); }
+  template <class... A>
+  T& emplace_front(A&&... a) { return *emplace(begin(), forward<A>(a)...); }
+  void push_back(const T& v) { emplace(end(), v); }
+  void push_back(T&& v) { emplace(end(), move(v)); }
+  void push_front(const T& v) { emplace(begin(), v); }
+  void push_front(T&& v) { emplace(begin(), move(v)); }
+  void pop_back() { erase(--end()); }
+  void pop_front() { erase(begin()); }
+
+  iterator insert(const_iterator pos, const T& v) { return emplace(pos, v); }
+  iterator insert(const_iterator pos, T&& v) { return emplace(pos, move(v)); }
+  /* Returns the first element inserted, or pos when none was. */
+  iterator insert(const_iterator pos, unsigned int n, const T& v) {
+    iterator first(pos.node);
+    for (unsigned int i = 0; i < n; ++i) {
+      iterator made = emplace(pos, v);
+      if (i == 0) first = made;
+    }
+    return first;
+  }
+  template <class It, enable_if_iterator<It> = 0>
+  iterator insert(const_iterator pos, It first, It last) {
+    iterator r(pos.node);
+    for (bool at_first = true; first != last; ++first, at_first = false) {
+      iterator made = emplace(pos, *first);
+      if (at_first) r = made;
+    }
+    return r;
+  }
+  iterator insert(const_iterator pos, std::initializer_list<T> l) {
+    return insert(pos, l.begin(), l.end());
+  }
+
+  iterator erase(const_iterator pos) {
+    list_node_base* next = list_base::unlink(pos.node);
+    release(pos.node);
+    return iterator(next);
+  }
+  iterator erase(const_iterator first, const_iterator last) {
+    list_base::unlink(first.node, last.node);
+    /* The removed nodes still chain to last. */
+    for (list_node_base* n = first.node; n != last.node;) {
+      list_node_base* next = n->next;
+      release(n);
+      n = next;
+    }
+    return iterator(last.node);
+  }
+  void clear() { erase(begin(), end()); }
+
+  void resize(unsigned int n) {
+    unsigned int at = n;
+    list_node_base* p = l_.node_at(at);
+    if (at == 0)
+      erase(const_iterator(p), end());
+    else
+      while (at--) emplace_back();
+  }
+  void resize(unsigned int n, const T& v) {
+    unsigned int at = n;
+    list_node_base* p = l_.node_at(at);
+    if (at == 0)
+      erase(const_iterator(p), end());
+    else
+      insert(end(), at, v);
+  }
+
+  void swap(list& l) { l_.swap(l.l_); }
+  void reverse() { list_reverse(l_.head); }
+
+  /* Splices move nodes between lists; no element is copied. */
+  void splice(const_iterator pos, list& l) { splice(pos, l, l.begin(), l.end()); }
+  void splice(const_iterator pos, list& l, const_iterator i) {
+    const_iterator next = i;
+    splice(pos, l, i, ++next);
+  }
+  void splice(const_iterator pos, list&, const_iterator first, const_iterator last) {
+    list_base::transfer(pos.node, first.node, last.node);
+  }
+
+  /* Erases the elements equal to v, which may itself be one of them. */
+  void remove(const T& v) {
+    list dead;
+    for (iterator i = begin(); i != end();) {
+      iterator at = i++;
+      if (*at == v) dead.splice(dead.end(), *this, at);
+    }
+  }
+
+ private:
+  list_base l_;
+
+  static void release(list_node_base* n) {
+    node* p = static_cast<node*>(n);
+    p->~node();
+    brisk_node_free(p);
+  }
+};
+
+template <class T>
+bool operator==(const list<T>& a, const list<T>& b) {
+  typename list<T>::const_iterator i = a.begin(), j = b.begin();
+  for (; i != a.end() && j != b.end(); ++i, ++j)
+    if (!(*i == *j)) return false;
+  return i == a.end() && j == b.end();
+}
+template <class T>
+bool operator!=(const list<T>& a, const list<T>& b) { return !(a == b); }
+
+#endif

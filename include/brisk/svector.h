@@ -1,0 +1,61 @@
+/* svector<T>: a vector that costs one pointer. The end of the elements is
+ * kept in the heap block, in a word just before the first element; an empty
+ * svector owns no block, and erasing all elements gives the block back.
+ * Growth doubles (at least two elements), so appends are amortised: pick it
+ * over vector<T> for long runs of push_back or for many mostly empty
+ * vectors; reserve() a known size first.
+ *
+ * The interface is vector<T>'s (see <brisk/contiguous.h>). The elements
+ * follow one pointer-sized word, so T may not need a stricter alignment than
+ * a pointer. Running out of memory ends the process; eAbortCause names the
+ * operation. */
+#ifndef BRISK_SVECTOR_H
+#define BRISK_SVECTOR_H
+
+#include <brisk/contiguous.h>
+
+/* Untyped core: begin is the block's start plus one word, which holds the
+ * end pointer. */
+class BRISK_API svector_base {
+ public:
+  char* begin;
+
+  svector_base() : begin(nullptr) {}
+  ~svector_base();
+  svector_base(const svector_base&) = delete;
+  svector_base& operator=(const svector_base&) = delete;
+
+  /* Capacity at least bytes; a new block is asked for
+   * round8(max(bytes, 2 * size, 2 * elemSize) + one word). */
+  void reserve_raw(unsigned int bytes, unsigned int elemSize);
+  /* Opens count * elemSize uninitialised bytes before pos; returns them
+   * (null when nothing was opened in a vector without block). */
+  char* insert_raw(char* pos, unsigned int count, unsigned int elemSize);
+  /* Removes [first, last); returns first, or null once the whole contents
+   * went and the block with them. */
+  char* erase_raw(char* first, char* last);
+
+  char* first() const { return begin; }
+  char* last() const { return begin ? reinterpret_cast<char* const*>(begin)[-1] : nullptr; }
+  unsigned int capacity_bytes() const {
+    return begin ? sizeOfAllocatedMem(begin - sizeof(char*)) - sizeof(char*) : 0;
+  }
+  void swap_raw(svector_base& v) {
+    char* b = begin;
+    begin = v.begin;
+    v.begin = b;
+  }
+};
+
+template <class T>
+class svector : public contiguous<T, svector_base> {
+  static_assert(alignof(T) <= sizeof(char*),
+                "svector elements follow a pointer-sized word: use vector<T>");
+
+ public:
+  using contiguous<T, svector_base>::contiguous;
+  using contiguous<T, svector_base>::operator=;
+  svector() {}
+};
+
+#endif

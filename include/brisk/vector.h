@@ -1,0 +1,137 @@
+/* Contiguous vectors.
+ *
+ * vector<T>: two pointers, no stored capacity (it is read back from the
+ * allocator), no block while empty. Growth is exact: memory first, so a long
+ * run of push_back copies the elements again whenever the allocator's slack
+ * runs out; reserve() a known size first. For many appends of an unknown
+ * count, or to spend only one pointer per object, use svector<T>, which
+ * doubles. Elements must survive being relocated as raw bytes (see
+ * <brisk/contiguous.h>).
+ *
+ * vector<unsigned char> is a byte vector of its own, with doubling growth
+ * (from 16 bytes) and the same interface.
+ *
+ * Running out of memory ends the process; eAbortCause names the operation. */
+#ifndef BRISK_VECTOR_H
+#define BRISK_VECTOR_H
+
+#include <brisk/contiguous.h>
+
+/* Untyped core: knows elements only as bytes. */
+class BRISK_API vector_base {
+ public:
+  char* begin;
+  char* end;
+
+  vector_base();
+  ~vector_base();
+  vector_base(const vector_base&) = delete;
+  vector_base& operator=(const vector_base&) = delete;
+
+  void swap_raw(vector_base& v);
+  /* Removes [first, last); the block stays. Returns first. */
+  char* erase_raw(char* first, char* last);
+  /* Capacity at least bytes; growth asks for exactly bytes rounded to 8. */
+  void reserve_raw(unsigned int bytes, unsigned int elemSize);
+  /* Opens count * elemSize uninitialised bytes before pos; returns them. */
+  char* insert_raw(char* pos, unsigned int count, unsigned int elemSize);
+
+  char* first() const { return begin; }
+  char* last() const { return end; }
+  unsigned int capacity_bytes() const { return sizeOfAllocatedMem(begin); }
+};
+
+template <class T>
+class vector : public contiguous<T, vector_base> {
+ public:
+  using contiguous<T, vector_base>::contiguous;
+  using contiguous<T, vector_base>::operator=;
+  vector() {}
+};
+
+template <>
+class BRISK_API vector<unsigned char> {
+ public:
+  typedef unsigned char value_type;
+  typedef unsigned char& reference;
+  typedef const unsigned char& const_reference;
+  typedef unsigned char* iterator;
+  typedef const unsigned char* const_iterator;
+  typedef unsigned int size_type;
+
+  vector();
+  vector(const unsigned char* first, const unsigned char* last);
+  vector(const vector<unsigned char>& v);
+  explicit vector(unsigned int n); /* n zero bytes */
+  vector(unsigned int n, const unsigned char& v);
+  ~vector();
+  vector(std::initializer_list<unsigned char> l) : vector(l.begin(), l.end()) {}
+  vector(vector&& v) noexcept : b_(v.b_), e_(v.e_) { v.b_ = v.e_ = nullptr; }
+
+  vector& operator=(const vector& v) {
+    if (this != &v) assign(v.b_, v.e_);
+    return *this;
+  }
+  vector& operator=(vector&& v) noexcept {
+    vector old(move(*this));
+    swap(v);
+    return *this;
+  }
+
+  void swap(vector<unsigned char>& v);
+  unsigned char* erase(unsigned char* first, unsigned char* last);
+  unsigned char* erase(unsigned char* pos) { return erase(pos, pos + 1); }
+  /* Bytes [pos, pos + n), clamped to the end. */
+  vector<unsigned char> substr(unsigned int pos, unsigned int n) const;
+
+  /* Internal steps: a fresh block for n bytes (the old one is the caller's),
+   * growth to at least max(n, 16, 2 * size), a gap of n bytes before pos. */
+  void alloc_int(unsigned int n);
+  void reserve_int(unsigned int n);
+  unsigned char* insert_int(unsigned char* pos, unsigned int n);
+
+  /* Grows to at least n; the capacity gained reads as zero bytes. */
+  void reserve(unsigned int n);
+  unsigned char* insert(unsigned char* pos, unsigned int n, const unsigned char& v);
+  unsigned char* insert(unsigned char* pos, const unsigned char* first, const unsigned char* last);
+  unsigned char* insert(unsigned char* pos, unsigned char v) { return insert(pos, 1u, v); }
+  void resize(unsigned int n, const unsigned char& v);
+  void resize(unsigned int n) { resize(n, 0); }
+  void assign(unsigned int n, const unsigned char& v);
+  void assign(const unsigned char* first, const unsigned char* last);
+
+  void push_back(unsigned char v) { *insert_int(e_, 1) = v; }
+  void pop_back() { --e_; }
+  void clear() { e_ = b_; }
+
+  unsigned char* begin() { return b_; }
+  unsigned char* end() { return e_; }
+  const unsigned char* begin() const { return b_; }
+  const unsigned char* end() const { return e_; }
+  const unsigned char* cbegin() const { return b_; }
+  const unsigned char* cend() const { return e_; }
+  unsigned char* data() { return b_; }
+  const unsigned char* data() const { return b_; }
+  unsigned int size() const { return static_cast<unsigned int>(e_ - b_); }
+  unsigned int capacity() const { return sizeOfAllocatedMem(b_); }
+  bool empty() const { return b_ == e_; }
+  unsigned char& operator[](unsigned int i) { return b_[i]; }
+  const unsigned char& operator[](unsigned int i) const { return b_[i]; }
+  unsigned char& front() { return *b_; }
+  const unsigned char& front() const { return *b_; }
+  unsigned char& back() { return e_[-1]; }
+  const unsigned char& back() const { return e_[-1]; }
+
+ private:
+  unsigned char* b_;
+  unsigned char* e_;
+};
+
+inline bool operator==(const vector<unsigned char>& a, const vector<unsigned char>& b) {
+  return a.size() == b.size() && (a.empty() || __builtin_memcmp(a.data(), b.data(), a.size()) == 0);
+}
+inline bool operator!=(const vector<unsigned char>& a, const vector<unsigned char>& b) {
+  return !(a == b);
+}
+
+#endif
