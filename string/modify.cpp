@@ -34,31 +34,30 @@ void string::push_back(char c) {
   *e_ = '\0';
 }
 
-/* The two insert cores. The place is kept as an index across reserve(),
- * which may move the text; the tail moves up once, and the terminator is
- * written anew rather than moved. */
-string& string::insert(char* p, unsigned int n, char c) {
-  if (!n) return *this;
-  unsigned int i = static_cast<unsigned int>(p - b_);
-  unsigned int tail = size() - i;
-  reserve(grown(size(), n));
-  memmove(b_ + i + n, b_ + i, tail);
-  memset(b_ + i, c, n);
-  e_ += n;
-  *e_ = '\0';
-  return *this;
-}
-
-string& string::insert(char* p, const char* first, const char* last) {
-  if (first == last) return *this;
-  unsigned int k = static_cast<unsigned int>(last - first);
+/* The place is kept as an index across reserve(), which may move the text;
+ * the tail moves up once, and the terminator is written anew rather than
+ * moved. */
+char* string::open_gap(char* p, unsigned int k) {
   unsigned int i = static_cast<unsigned int>(p - b_);
   unsigned int tail = size() - i;
   reserve(grown(size(), k));
   memmove(b_ + i + k, b_ + i, tail);
-  memcpy(b_ + i, first, k);
   e_ += k;
   *e_ = '\0';
+  return b_ + i;
+}
+
+/* The two insert cores. */
+string& string::insert(char* p, unsigned int n, char c) {
+  if (n) memset(open_gap(p, n), c, n);
+  return *this;
+}
+
+string& string::insert(char* p, const char* first, const char* last) {
+  if (first != last) {
+    unsigned int k = static_cast<unsigned int>(last - first);
+    memcpy(open_gap(p, k), first, k);
+  }
   return *this;
 }
 

@@ -195,6 +195,10 @@ class BRISK_API string {
   }
 
  private:
+  /* Makes room for k more bytes before p (one growth at most) and returns
+   * where they go; the caller fills them. */
+  __attribute__((visibility("hidden"))) char* open_gap(char* p, unsigned int k);
+
   char* b_; /* first byte of the text and of the block; null without block */
   char* e_; /* one past the text, where a NUL stands; null without block */
 };

@@ -259,3 +259,35 @@ TEST(concatenation) {
   CHECK_TEXT(a, B("ab\0"));
   CHECK_TEXT(b, B("\xff" "c"));
 }
+
+/* All 256 byte values, moved around by every kind of edit, come back as
+ * they were. */
+TEST(every_byte_survives_the_edits) {
+  char bytes[256];
+  for (unsigned int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(255 - i);
+  const string all(bytes, 256u);
+
+  string s("<>");
+  s.insert(1u, all);
+  CHECK_EQ(s.size(), 258u);
+  s.erase(0u, 1u);
+  s.erase(s.end() - 1);
+  CHECK_TEXT(s, bytes, 256u);
+
+  s.replace(10u, 20u, "x");
+  s.replace(10u, 1u, all, 10u, 20u);
+  CHECK_TEXT(s, bytes, 256u);
+
+  s.resize(300, '\x80');
+  s.resize(256);
+  CHECK_TEXT(s, bytes, 256u);
+
+  string t;
+  for (unsigned int i = 0; i < 256; i += 16) t.append(all, i, 16u);
+  CHECK_TEXT(t, bytes, 256u);
+  t.assign(all.begin() + 128, all.end());
+  t.insert(t.begin(), all.begin(), all.begin() + 128);
+  CHECK_TEXT(t, bytes, 256u);
+  CHECK(t == all);
+  CHECK_EQ(t.compare(all), 0);
+}
