@@ -1,0 +1,12 @@
+# Installs the library into a temporary prefix and builds a project of its
+# own against it, with find_package and with pkg-config. A sanitized build
+# is no configuration to install, so the test runs on the others.
+if(NOT BRISK_SANITIZE)
+  find_program(BRISK_PKG_CONFIG pkg-config REQUIRED)
+  add_test(NAME install
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run.sh
+            ${CMAKE_SOURCE_DIR} ${CMAKE_GENERATOR} "${CMAKE_TOOLCHAIN_FILE}"
+            ${PROJECT_VERSION} ${BRISK_READELF}
+            ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}"
+            ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
