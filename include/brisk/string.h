@@ -99,6 +99,8 @@ class BRISK_API string {
 
   void resize(unsigned int n, char c = '\0');
 
+  /* The same with an int position, so that s.insert(0, 3, c) or s.erase(0)
+   * is not ambiguous with the pointer forms. */
   template <class I>
   typename brisk_string_int_pos<I>::type insert(I pos, unsigned int n, char c) {
     return insert(static_cast<unsigned int>(pos), n, c);
