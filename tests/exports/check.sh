@@ -1,11 +1,15 @@
 #!/bin/sh
 # check.sh NM READELF LIB SIZE_CODE LISTDIR [sanitized]
 # The library's dynamic symbols are exactly those of LISTDIR/*.syms (with
-# @z@ standing for the mangling of size_t), and it needs only the C library.
+# @z@ standing for the mangling of size_t, @w1@ and @w3@ for one and three
+# pointer widths in bytes, as in the names of this-adjusting thunks), and it
+# needs only the C library.
 nm=$1 readelf=$2 lib=$3 z=$4 dir=$5 sanitized=$6
+case $z in m) w=8 ;; *) w=4 ;; esac
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
-cat "$dir"/*.syms | sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' -e "s/@z@/$z/g" | sort -u > "$tmp/want"
+cat "$dir"/*.syms | sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' -e "s/@z@/$z/g" \
+  -e "s/@w1@/$w/g" -e "s/@w3@/$((3 * w))/g" | sort -u > "$tmp/want"
 # A sanitizer adds its own bookkeeping symbols.
 "$nm" -D --defined-only "$lib" | awk '{print $NF}' | grep -v '^__odr_asan' | sort -u > "$tmp/have"
 fail=0
