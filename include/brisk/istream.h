@@ -1,0 +1,121 @@
+/* istream: the reading side of an ios, and iostream, both sides over one
+ * ios. Member operations take characters from the buffer; extractors read
+ * white-space separated tokens, numbers through a small token buffer and
+ * the C library's strto* conversions.
+ *
+ * Once any state bit is set nothing more is read until clear(). Only ws and
+ * the extractors skip white space. A number that does not convert whole,
+ * does not fit its type (the type's limit is stored) or is longer than the
+ * token buffer sets ios::failbit. */
+#ifndef BRISK_ISTREAM_H
+#define BRISK_ISTREAM_H
+
+#include <brisk/ostream.h>
+
+class BRISK_API istream : virtual public ios {
+ public:
+  /* ok exactly when the stream's state is 0; skips nothing. */
+  class BRISK_API sentry {
+   public:
+    BRISK_INLINE_API explicit sentry(istream& is) : ok(is.rdstate() == 0) {}
+    explicit operator bool() const { return ok; }
+    bool ok;
+  };
+
+  explicit istream(streambuf* sb);
+  virtual ~istream();
+
+  int get();
+  istream& get(char& c);
+  /* Up to n - 1 characters before delim, which stays in the stream; s is
+   * terminated. Nothing stored because delim came first sets failbit. */
+  istream& get(char* s, unsigned int n, char delim = '\n');
+  /* A line into s[n]; delim is consumed. A longer line sets failbit and
+   * leaves its rest in the stream. */
+  istream& getline(char* s, unsigned int n, char delim = '\n');
+  istream& getline(string& s, char delim = '\n');
+  istream& read(char* s, unsigned int n);
+  unsigned int readsome(char* s, unsigned int n);
+  istream& ignore(unsigned int n = 1, int delim = EOF);
+  int peek();
+  istream& putback(char c);
+  istream& unget();
+  int sync();
+  /* Positioning needs a good stream: clear() after the end of input. */
+  unsigned int tellg();
+  istream& seekg(unsigned int off, unsigned int dir);
+  istream& seekg(unsigned int pos);
+};
+
+class BRISK_API iostream : public istream, public ostream {
+ public:
+  explicit iostream(streambuf* sb);
+  virtual ~iostream();
+};
+
+/* Skips white space. */
+BRISK_API istream& ws(istream& is);
+
+BRISK_API istream& operator>>(istream& is, string& s);
+BRISK_API istream& operator>>(istream& is, char& c);
+BRISK_API istream& operator>>(istream& is, signed char& c);
+BRISK_API istream& operator>>(istream& is, unsigned char& c);
+BRISK_API istream& operator>>(istream& is, short& v);
+BRISK_API istream& operator>>(istream& is, unsigned short& v);
+BRISK_API istream& operator>>(istream& is, int& v);
+BRISK_API istream& operator>>(istream& is, unsigned int& v);
+BRISK_API istream& operator>>(istream& is, long& v);
+BRISK_API istream& operator>>(istream& is, unsigned long& v);
+BRISK_API istream& operator>>(istream& is, long long& v);
+BRISK_API istream& operator>>(istream& is, unsigned long long& v);
+BRISK_API istream& operator>>(istream& is, float& v);
+BRISK_API istream& operator>>(istream& is, double& v);
+BRISK_API istream& operator>>(istream& is, long double& v);
+/* Sets the width, the bound of the next token. */
+BRISK_API istream& operator>>(istream& is, Setw w);
+
+/* The exported token extractor into char* (operator>>(istream&, char*)),
+ * under a name of its own: the bound comes from the width alone (width - 1
+ * characters, no bound at width 0), so a plain pointer must point at room
+ * for the whole token. Arrays take the bounded form below instead. */
+BRISK_API istream& extract_cstring(istream& is, char* s) __asm__("_ZrsR7istreamPc");
+
+template <class P>
+struct istream_char_pointer {};
+template <>
+struct istream_char_pointer<char*> {
+  typedef istream& type;
+};
+template <>
+struct istream_char_pointer<char*&> {
+  typedef istream& type;
+};
+template <>
+struct istream_char_pointer<char* const&> {
+  typedef istream& type;
+};
+
+template <class P>
+inline typename istream_char_pointer<P>::type operator>>(istream& is, P&& s) {
+  return extract_cstring(is, s);
+}
+
+/* Never stores more than N characters, terminator included. */
+template <unsigned int N>
+inline istream& operator>>(istream& is, char (&s)[N]) {
+  unsigned int w = is.width();
+  if (w == 0 || w > N) is.width(N);
+  extract_cstring(is, s);
+  is.width(w);
+  return is;
+}
+
+inline istream& operator>>(istream& is, istream& (*f)(istream&)) { return f(is); }
+inline istream& operator>>(istream& is, ios& (*f)(ios&)) {
+  f(is);
+  return is;
+}
+
+inline istream& getline(istream& is, string& s, char delim = '\n') { return is.getline(s, delim); }
+
+#endif

@@ -1,0 +1,55 @@
+#include <string.h>
+
+#include <brisk/string.h>
+#include "streams/internal.h"
+
+static void write_item(ostream& os, const char* s, unsigned int n, unsigned int at,
+                       unsigned int zeros) {
+  static const char zero_run[] = "0000000000000000000000000000000000000000000000000000000000000000";
+  os.write(s, at);
+  while (zeros) {
+    unsigned int k = zeros < sizeof zero_run - 1 ? zeros : sizeof zero_run - 1;
+    os.write(zero_run, k);
+    zeros -= k;
+  }
+  os.write(s + at, n - at);
+}
+
+ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int at,
+                      unsigned int zeros) {
+  unsigned int w = os.width();
+  unsigned int f = os.flags();
+  os.setf(ios::right, ios::adjustfield);
+  os.width(0);
+  unsigned long long len = static_cast<unsigned long long>(n) + zeros;
+  if (len < w) {
+    string fill(w - static_cast<unsigned int>(len), os.fill());
+    if (f & ios::left) {
+      write_item(os, s, n, at, zeros);
+      os.write(fill.data(), fill.size());
+    } else {
+      os.write(fill.data(), fill.size());
+      write_item(os, s, n, at, zeros);
+    }
+  } else {
+    write_item(os, s, n, at, zeros);
+  }
+  return os;
+}
+
+ostream& write_padded(ostream& os, const char* s, unsigned int n) {
+  return write_padded(os, s, n, n, 0);
+}
+
+ostream& operator<<(ostream& os, const char* s) {
+  return write_padded(os, s, static_cast<unsigned int>(strlen(s)));
+}
+
+ostream& operator<<(ostream& os, const string& s) { return write_padded(os, s.data(), s.size()); }
+
+ostream& operator<<(ostream& os, char c) { return write_padded(os, &c, 1); }
+
+ostream& operator<<(ostream& os, bool b) {
+  if (os.flags() & ios::boolalpha) return os << (b ? "true" : "false");
+  return os << (b ? "1" : "0");
+}

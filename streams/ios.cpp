@@ -1,0 +1,68 @@
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/internal.h"
+#include "streams/internal.h"
+
+/* Next free user-word index; one per process. */
+static int next_word_index;
+
+ios::ios()
+    : flags_(dec),
+      precision_(6),
+      width_(0),
+      fill_(' '),
+      state_(0),
+      buf_(nullptr),
+      words_(nullptr),
+      nwords_(0) {}
+
+ios::~ios() { free(words_); }
+
+void ios::init(streambuf* sb) {
+  buf_ = sb;
+  clear(0);
+}
+
+streambuf* ios::rdbuf(streambuf* sb) {
+  streambuf* old = buf_;
+  buf_ = sb;
+  clear(0);
+  return old;
+}
+
+int ios::xalloc() { return next_word_index++; }
+
+/* Exactly to index i: no spare room, so each larger index reallocates. */
+void ios::reserve_words(int i) {
+  if (i < nwords_) return;
+  unsigned int n = static_cast<unsigned int>(i) + 1;
+  word* w = static_cast<word*>(malloc(n * sizeof(word)));
+  if (!w) brisk_fatal("ios::reserve_words out of memory");
+  unsigned int old = static_cast<unsigned int>(nwords_);
+  if (old) memcpy(w, words_, old * sizeof(word));
+  memset(w + old, 0, (n - old) * sizeof(word));
+  free(words_);
+  words_ = w;
+  nwords_ = static_cast<int>(n);
+}
+
+long& ios::iword(int i) {
+  reserve_words(i);
+  return words_[i].i;
+}
+
+void*& ios::pword(int i) {
+  reserve_words(i);
+  return words_[i].p;
+}
+
+ios& showbase(ios& s) {
+  s.setf(ios::showbase);
+  return s;
+}
+
+ios& hex(ios& s) {
+  s.setf(ios::hex, ios::basefield);
+  return s;
+}

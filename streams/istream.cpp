@@ -1,0 +1,171 @@
+#include <brisk/string.h>
+#include "streams/internal.h"
+
+istream::istream(streambuf* sb) { init(sb); }
+
+istream::~istream() {}
+
+iostream::iostream(streambuf* sb) : istream(sb), ostream(sb) {}
+
+iostream::~iostream() {}
+
+int istream::get() {
+  sentry k(*this);
+  if (!k.ok) return EOF;
+  int c = rdbuf()->sbumpc();
+  if (c == EOF) setstate(eofbit | failbit);
+  return c;
+}
+
+istream& istream::get(char& c) {
+  int r = get();
+  if (r != EOF) c = static_cast<char>(r);
+  return *this;
+}
+
+/* get and getline into an array: up to n - 1 characters before delim. The
+ * delimiter is consumed by getline and left in the stream by get. */
+static istream& read_until(istream& is, char* s, unsigned int n, char delim, bool consume) {
+  istream::sentry k(is);
+  if (!k.ok) return is;
+  if (n == 0) {
+    is.setstate(ios::failbit);
+    return is;
+  }
+  streambuf* sb = is.rdbuf();
+  int d = static_cast<unsigned char>(delim);
+  unsigned int i = 0;
+  while (i < n - 1) {
+    int c = sb->sbumpc();
+    if (c == EOF) {
+      s[i] = 0;
+      is.setstate(ios::eofbit | ios::failbit);
+      return is;
+    }
+    if (c == d) {
+      s[i] = 0;
+      if (!consume) {
+        sb->sputbackc(delim);
+        /* Storing nothing is a failure, or a get() loop would spin at an
+         * empty line. */
+        if (i == 0) is.setstate(ios::failbit);
+      }
+      return is;
+    }
+    s[i++] = static_cast<char>(c);
+  }
+  s[i] = 0;
+  if (consume) {
+    /* A full array: the line fits only if the delimiter comes next. */
+    int c = sb->sbumpc();
+    if (c != d) {
+      if (c != EOF) sb->sputbackc(static_cast<char>(c));
+      is.setstate(ios::failbit);
+    }
+  }
+  return is;
+}
+
+istream& istream::get(char* s, unsigned int n, char delim) {
+  return read_until(*this, s, n, delim, false);
+}
+
+istream& istream::getline(char* s, unsigned int n, char delim) {
+  return read_until(*this, s, n, delim, true);
+}
+
+istream& istream::getline(string& s, char delim) {
+  s.clear();
+  sentry k(*this);
+  if (!k.ok) return *this;
+  streambuf* sb = rdbuf();
+  int d = static_cast<unsigned char>(delim);
+  for (;;) {
+    int c = sb->sbumpc();
+    if (c == EOF) {
+      setstate(eofbit | failbit);
+      break;
+    }
+    if (c == d) break;
+    s.push_back(static_cast<char>(c));
+  }
+  return *this;
+}
+
+istream& istream::read(char* s, unsigned int n) {
+  sentry k(*this);
+  if (k.ok && rdbuf()->sgetn(s, n) < n) setstate(eofbit | failbit);
+  return *this;
+}
+
+unsigned int istream::readsome(char* s, unsigned int n) {
+  sentry k(*this);
+  if (!k.ok) return 0;
+  int avail = rdbuf()->in_avail();
+  unsigned int m = avail > 0 ? static_cast<unsigned int>(avail) : 0;
+  if (m > n) m = n;
+  return m ? rdbuf()->sgetn(s, m) : 0;
+}
+
+istream& istream::ignore(unsigned int n, int delim) {
+  sentry k(*this);
+  if (!k.ok) return *this;
+  streambuf* sb = rdbuf();
+  for (unsigned int i = 0; i < n; ++i) {
+    int c = sb->sbumpc();
+    if (c == EOF) {
+      setstate(eofbit);
+      break;
+    }
+    if (c == delim) break;
+  }
+  return *this;
+}
+
+int istream::peek() {
+  sentry k(*this);
+  return k.ok ? rdbuf()->sgetc() : EOF;
+}
+
+istream& istream::putback(char c) {
+  sentry k(*this);
+  if (!k.ok)
+    setstate(failbit);
+  else if (rdbuf()->sputbackc(c) == EOF)
+    setstate(badbit);
+  return *this;
+}
+
+istream& istream::unget() {
+  sentry k(*this);
+  if (!k.ok)
+    setstate(failbit);
+  else if (rdbuf()->sungetc() == EOF)
+    setstate(badbit);
+  return *this;
+}
+
+int istream::sync() {
+  sentry k(*this);
+  if (!k.ok) return -1;
+  int r = rdbuf()->pubsync();
+  if (r) setstate(badbit);
+  return r;
+}
+
+unsigned int istream::tellg() {
+  sentry k(*this);
+  return k.ok ? rdbuf()->pubseekoff(0, cur, in) : -1u;
+}
+
+istream& istream::seekg(unsigned int off, unsigned int dir) {
+  sentry k(*this);
+  if (k.ok && rdbuf()->pubseekoff(off, dir, in) == -1u) setstate(failbit);
+  return *this;
+}
+
+istream& istream::seekg(unsigned int pos) {
+  sentry k(*this);
+  if (k.ok && rdbuf()->pubseekpos(pos, in) == -1u) setstate(failbit);
+  return *this;
+}

@@ -1,0 +1,66 @@
+#include <brisk/sstream.h>
+#include "streams/internal.h"
+
+stringbuf::stringbuf(const string& s, unsigned int mode) : text_(), mode_(mode) { str(s); }
+
+stringbuf::~stringbuf() {}
+
+/* With ios::out the put area is the whole text, written from its start or,
+ * with ios::app, its end; with ios::in the get area is the whole text. */
+void stringbuf::str(const string& s) {
+  text_ = s;
+  char* b = text_.data();
+  char* e = b + text_.size();
+  if (mode_ & ios::out) {
+    setp(b, e);
+    if (mode_ & ios::app) pptr = e;
+  }
+  if (mode_ & ios::in) setg(b, b, e);
+}
+
+string stringbuf::str() const {
+  if (!(mode_ & ios::out)) return text_;
+  return pptr == pbase ? string() : string(pbase, pptr);
+}
+
+/* Grows the text by its size, at least 20, keeps both positions, and makes
+ * everything written readable. The mode is not looked at. */
+int stringbuf::overflow(int c) {
+  if (c == EOF) return EOF;
+  unsigned int wpos = static_cast<unsigned int>(pptr - pbase);
+  unsigned int rpos = static_cast<unsigned int>(gptr - eback);
+  unsigned int size = text_.size();
+  text_.resize(size + (size > 20 ? size : 20));
+  char* b = text_.data();
+  setp(b, b + text_.size());
+  pptr = b + wpos;
+  *pptr++ = static_cast<char>(c);
+  setg(b, b + rpos, pptr);
+  return c;
+}
+
+/* Characters written past the readable part become readable. */
+int stringbuf::underflow() {
+  if (gptr < egptr) return static_cast<unsigned char>(*gptr);
+  if (egptr < pptr) {
+    setg(pbase, pbase + (gptr - eback), pptr);
+    return static_cast<unsigned char>(*gptr);
+  }
+  return EOF;
+}
+
+istringstream::istringstream(const string& s, unsigned int mode)
+    : istream(new (buffer_memory(sizeof(stringbuf), "istringstream::istringstream out of memory"))
+                  stringbuf(s, mode)) {}
+
+istringstream::~istringstream() { destroy_buffer(ios::rdbuf()); }
+
+stringbuf* istringstream::rdbuf() const { return static_cast<stringbuf*>(ios::rdbuf()); }
+
+ostringstream::ostringstream(const string& s, unsigned int mode)
+    : ostream(new (buffer_memory(sizeof(stringbuf), "ostringstream::ostringstream out of memory"))
+                  stringbuf(s, mode | ios::out)) {}
+
+ostringstream::~ostringstream() { destroy_buffer(ios::rdbuf()); }
+
+stringbuf* ostringstream::rdbuf() const { return static_cast<stringbuf*>(ios::rdbuf()); }
