@@ -1,7 +1,7 @@
 #!/bin/sh
-# Builds and runs the whole test suite on every preset: host, host-asan and
-# mipsel (under qemu-user). Installs what a fresh Debian machine lacks when
-# run as root; otherwise says what to install.
+# Builds and runs the whole test suite on every preset: host, host-asan,
+# mipsel, mipsel-musl and mips (the last three under qemu-user). Installs what
+# a fresh Debian machine lacks when run as root; otherwise says what to install.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -10,7 +10,10 @@ need='cmake cmake
 g++ g++
 clang++ clang
 mipsel-linux-gnu-g++ g++-mipsel-linux-gnu
-qemu-mipsel qemu-user'
+mips-linux-gnu-g++ g++-mips-linux-gnu
+qemu-mipsel qemu-user
+qemu-mips qemu-user
+pkg-config pkgconf'
 
 missing=
 for cmd_pkg in $(printf '%s\n' "$need" | tr ' ' ':'); do
@@ -19,21 +22,25 @@ for cmd_pkg in $(printf '%s\n' "$need" | tr ' ' ':'); do
 done
 # The sanitizers' runtime for clang (fuzzing, LeakSanitizer).
 [ -d /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux ] || missing="$missing libclang-rt-14-dev"
+# musl for mipsel, through multiarch.
+[ -f /usr/lib/mipsel-linux-musl/musl-gcc.specs ] || missing="$missing musl-dev:mipsel"
 
 if [ -n "$missing" ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "installing:$missing"
+    case $missing in *:mipsel*) dpkg --add-architecture mipsel ;; esac
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
   else
     echo "missing packages:$missing" >&2
+    case $missing in *:mipsel*) echo "first: sudo dpkg --add-architecture mipsel && sudo apt-get update" >&2 ;; esac
     echo "install them with: sudo apt-get install$missing" >&2
     exit 1
   fi
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-presets=${BRISK_PRESETS:-host host-asan mipsel}
+presets=${BRISK_PRESETS:-host host-asan mipsel mipsel-musl mips}
 for p in $presets; do
   echo "=== $p"
   cmake --preset "$p" >/dev/null
