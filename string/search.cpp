@@ -11,7 +11,15 @@ int string::compare(const char* first1, const char* last1, const char* first2, c
   unsigned int len1 = static_cast<unsigned int>(last1 - first1);
   unsigned int len2 = static_cast<unsigned int>(last2 - first2);
   unsigned int n = len1 < len2 ? len1 : len2;
-  for (unsigned int i = 0; i < n; ++i) {
+  unsigned int i = 0;
+  /* Skip the equal prefix a word at a time; the first differing byte
+   * decides, so the byte order of the words does not matter. */
+  for (unsigned long w1, w2; n - i >= sizeof w1; i += sizeof w1) {
+    memcpy(&w1, first1 + i, sizeof w1);
+    memcpy(&w2, first2 + i, sizeof w2);
+    if (w1 != w2) break;
+  }
+  for (; i < n; ++i) {
     signed char a = static_cast<signed char>(first1[i]);
     signed char b = static_cast<signed char>(first2[i]);
     if (a != b) return a < b ? -1 : 1;
@@ -70,12 +78,18 @@ static unsigned int last_in(const char* b, unsigned int size, unsigned int pos, 
   }
 }
 
-/* An empty needle is found at pos whenever pos < size. */
+/* An empty needle is found at pos whenever pos < size. The candidates are
+ * the places of the needle's first byte. */
 unsigned int string::find(const char* s, unsigned int pos, unsigned int n) const {
   unsigned int len = size();
-  if (pos >= len) return npos;
-  for (unsigned int i = pos; n <= len - i; ++i)
-    if (memcmp(b_ + i, s, n) == 0) return i;
+  if (pos >= len || n > len - pos) return npos;
+  if (!n) return pos;
+  const char* last = b_ + (len - n);
+  for (const char* p = b_ + pos; p <= last; ++p) {
+    p = static_cast<const char*>(memchr(p, *s, static_cast<unsigned int>(last - p) + 1));
+    if (!p) break;
+    if (memcmp(p + 1, s + 1, n - 1) == 0) return static_cast<unsigned int>(p - b_);
+  }
   return npos;
 }
 
@@ -99,7 +113,7 @@ unsigned int string::rfind(const char* s, unsigned int pos, unsigned int n) cons
   unsigned int len = size();
   if (!len || n > len) return npos;
   for (unsigned int i = pos < len - n ? pos : len - n;; --i) {
-    if (memcmp(b_ + i, s, n) == 0) return i;
+    if ((!n || b_[i] == *s) && memcmp(b_ + i, s, n) == 0) return i;
     if (!i) return npos;
   }
 }

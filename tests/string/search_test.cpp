@@ -57,6 +57,39 @@ TEST(compare_orders_signed_bytes) {
   }
 }
 
+/* Texts long enough to be compared a word at a time, at any alignment,
+ * differing at every place in turn. */
+TEST(compare_long_texts) {
+  static const struct {
+    char a, b;
+  } pairs[] = {{'a', 'b'}, {'\x80', 'A'}, {'\xff', '\0'}, {'\x7f', '\x80'}, {'\xfe', '\xff'}};
+  char base[41];
+  for (unsigned int i = 0; i < 40; ++i) base[i] = static_cast<char>('0' + i);
+  for (const auto& pr : pairs)
+    for (unsigned int k = 0; k < 40; ++k) {
+      CONTEXT("bytes 0x%02x and 0x%02x at %u", static_cast<unsigned char>(pr.a),
+              static_cast<unsigned char>(pr.b), k);
+      string a(base, 40u), b(base, 40u);
+      a[k] = pr.a;
+      b[k] = pr.b;
+      int want = sign(static_cast<signed char>(pr.a) - static_cast<signed char>(pr.b));
+      CHECK_EQ(a.compare(b), want);
+      CHECK_EQ(b.compare(a), -want);
+      for (unsigned int off = 1; off < 4 && off <= k; ++off)
+        CHECK_EQ(a.compare(off, npos, b, off, npos), want);
+      CHECK_EQ(a.compare(0u, k, b, 0u, k), 0);
+      CHECK_EQ(a.compare(0u, k, b), -1); /* a proper prefix */
+    }
+  const string whole(base, 40u);
+  for (unsigned int n = 0; n < 40; ++n) {
+    CONTEXT("prefix of %u bytes", n);
+    const string head(base, n);
+    CHECK_EQ(head.compare(whole), -1);
+    CHECK_EQ(whole.compare(head), 1);
+    CHECK_EQ(whole.compare(0u, n, head), 0);
+  }
+}
+
 TEST(compare_against_c_strings) {
   /* Without a count the C string ends at its NUL. */
   const string a("abc"), hi("\x80"), nul("a\0", 2);
@@ -160,6 +193,8 @@ static const search searches[] = {
     {"find(p, last start)", B("abcabc"), [](const string& s) { return s.find("bc", 4u); }, 4},
     {"find(p) too long", B("abc"), [](const string& s) { return s.find("abcd"); }, npos},
     {"find(p) at the very end", B("abcd"), [](const string& s) { return s.find("cd"); }, 2},
+    {"find(p) after false starts", B("aaaaaaaab"), [](const string& s) { return s.find("aab"); }, 6},
+    {"find(p) after false starts at the end", B("abababab"), [](const string& s) { return s.find("abc"); }, npos},
     {"find(p) missing", B("abcabc"), [](const string& s) { return s.find("ca", 3u); }, npos},
     {"find(p, pos, n) with a NUL", B("a\0b\0b"), [](const string& s) { return s.find("\0b", 2u, 2u); }, 3},
     {"find(s) with a NUL", B("a\0b\0b"), [](const string& s) { return s.find(s_nul_b); }, 1},
@@ -183,6 +218,7 @@ static const search searches[] = {
     {"rfind(p, 0) at 0", B("abcabc"), [](const string& s) { return s.rfind("abc", 0u); }, 0},
     {"rfind(longer, npos)", B("abc"), [](const string& s) { return s.rfind("abcd"); }, npos},
     {"rfind(longer, 0)", B("abc"), [](const string& s) { return s.rfind("abcd", 0u); }, npos},
+    {"rfind(p) after false starts", B("abbbbbbb"), [](const string& s) { return s.rfind("ab"); }, 0},
     {"rfind(whole)", B("abc"), [](const string& s) { return s.rfind("abc"); }, 0},
     {"rfind(p, pos, n) with a NUL", B("a\0b\0b"), [](const string& s) { return s.rfind("\0b", npos, 2u); }, 3},
     {"rfind(s)", B("abab"), [](const string& s) { return s.rfind(s_ab); }, 2},
