@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Runs every benchmark pair and prints one table.
+
+For each workload and size: the median wall time of the libbrisk program
+and of the reference program (hyperfine), their ratio, the instructions
+each executes (valgrind --tool=callgrind) and the peak heap each holds
+(the malloc counter of the .heap builds). Both programs of a pair must
+print the same checksum, or the row is marked and the run fails.
+
+  bench.py BUILD_DIR [--quick] [--smoke] [--no-callgrind] [--only WORD]
+
+--quick: two sizes per workload, three timed runs; --smoke: every program
+once at a tiny size, checksums only (what CI may run). Results go to
+BUILD_DIR/results/bench.json and bench.txt."""
+import concurrent.futures
+import csv
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# label, program, case, reference variant, reference label, sizes as
+# (N, REPS), goal group (None: no goal on the ratio).
+M = 1000000
+
+
+def spread(sizes, total):
+    return [(n, max(1, total // n)) for n in sizes]
+
+
+DECADES = [10**3, 10**4, 10**5, 10**6]
+KIB = [1024, 65536, 1 << 20]
+WORKLOADS = [
+    ("multiset<int> insert", "tree", "insert", "std", "std::multiset", spread(DECADES, M), "tree"),
+    ("multiset<int> insert+find+erase", "tree", "mixed", "std", "std::multiset", spread(DECADES, M), "tree"),
+    ("map<string,unsigned> word count", "wordcount", "count", "std", "std::map<std::string,unsigned>",
+     spread([10**4, 10**5, 10**6], M), "tree"),
+    ("vector<int> push_back", "vector", "push_back", "std", "std::vector", spread(DECADES, 4 * M), None),
+    ("svector<int> push_back", "vector", "svector", "std", "std::vector", spread(DECADES, 4 * M), None),
+    ("vector<int> reserve+push_back", "vector", "reserve", "std", "std::vector", spread(DECADES, 4 * M), None),
+    ("list<int> push_back", "list", "push", "std", "std::list", spread(DECADES, M), None),
+    ("list<int> splice", "list", "splice", "std", "std::list", spread(DECADES, M), None),
+    ("list<int> reverse", "list", "reverse", "std", "std::list", spread(DECADES, 4 * M), None),
+    ("string append (1-8 bytes)", "strings", "append", "std", "std::string", spread(KIB, 16 << 20), None),
+    ("string push_back", "strings", "push_back", "std", "std::string", spread(KIB, 16 << 20), None),
+    ("string find", "strings", "find", "std", "std::string", spread(KIB, 16 << 20), None),
+    ("string rfind", "strings", "rfind", "std", "std::string", spread(KIB, 16 << 20), None),
+    ("string compare", "strings", "compare", "std", "std::string", spread(KIB, 64 << 20), None),
+    ("strings of 0-40 bytes held", "strings", "many", "std", "std::string", spread([10**3, 10**5], M), None),
+    ("ostringstream << int", "format", "ss_int", "std", "std::ostringstream", spread(DECADES, M), "format"),
+    ("ostringstream << int", "format", "ss_int", "libc", "snprintf %d", spread(DECADES, M), "format"),
+    ("ostringstream << double", "format", "ss_double", "std", "std::ostringstream", spread(DECADES, M), "format"),
+    ("ostringstream << double", "format", "ss_double", "libc", "snprintf %.6f", spread(DECADES, M), "format"),
+    ("ofstream << int", "format", "file_int", "std", "std::ofstream", spread([10**4, 10**6], M), "format"),
+    ("ofstream << int", "format", "file_int", "libc", "fprintf %d", spread([10**4, 10**6], M), "format"),
+    ("ofstream << double", "format", "file_double", "std", "std::ofstream", spread([10**4, 10**6], M), "format"),
+    ("ofstream << double", "format", "file_double", "libc", "fprintf %.6f", spread([10**4, 10**6], M), "format"),
+    ("ifstream >> int", "parse", "file", "std", "std::ifstream", spread([10**4, 10**6], M), "parse"),
+    ("ifstream >> int", "parse", "file", "libc", "fscanf %d", spread([10**4, 10**6], M), "parse"),
+    ("cin >> int (pipe)", "parse", "cin", "std", "std::cin", spread([10**4, 10**6], M), "parse"),
+    ("cin >> int (pipe)", "parse", "cin", "std_unsync", "std::cin, unsynced", spread([10**4, 10**6], M), "parse"),
+    ("cin >> int (pipe)", "parse", "cin", "libc", "scanf %d", spread([10**4, 10**6], M), "parse"),
+    ("IPAddr6::fromStr", "ipv6", "fromStr", "libc", "inet_pton", spread([10**3, 10**5], M), "fromStr"),
+    ("IPAddr6::str", "ipv6", "str", "libc", "inet_ntop", spread([10**3, 10**5], M), "str"),
+]
+
+
+def program(build, prog, variant, heap=False):
+    """The binary of a variant; std_unsync is the std program with a case
+    suffix, so it maps to the std binary."""
+    v = "std" if variant.startswith("std") else variant
+    return os.path.join(build, "%s.%s%s" % (prog, v, ".heap" if heap else ""))
+
+
+def case_of(case, variant):
+    return case + "_unsync" if variant == "std_unsync" else case
+
+
+def run_checked(build, prog, variant, case, n, reps, tmp):
+    """Runs the .heap build once: checksum line and peak heap bytes."""
+    out = os.path.join(tmp, "heap")
+    if os.path.exists(out):
+        os.unlink(out)
+    env = dict(os.environ, BENCH_HEAP_OUT=out)
+    r = subprocess.run([program(build, prog, variant, True), case_of(case, variant), str(n), str(reps)],
+                       env=env, capture_output=True, text=True, cwd=tmp)
+    if r.returncode != 0:
+        raise SystemExit("%s.%s %s %d failed: %s" % (prog, variant, case, n, r.stderr))
+    last = open(out).read().split("\n")[-2].split()
+    check = r.stdout.split()[-1] if r.stdout.split() else "?"
+    return check, int(last[last.index("peak") + 1])
+
+
+def hyperfine(cmds, runs, warmup, tmp):
+    out = os.path.join(tmp, "hf.csv")
+    args = ["hyperfine", "-N", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
+            "--export-csv", out] + [" ".join(c) for c in cmds]
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, cwd=tmp)
+    with open(out) as f:
+        return [float(row["median"]) for row in csv.DictReader(f)]
+
+
+def instructions(cmd, cwd):
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
+                       capture_output=True, text=True, cwd=cwd)
+    found = re.findall(r"Collected : (\d+)", r.stderr)
+    if r.returncode != 0 or not found:
+        return None
+    return sum(int(x) for x in found)
+
+
+def fmt_time(s):
+    if s is None:
+        return "-"
+    return "%.2f ms" % (s * 1e3) if s < 10 else "%.2f s" % s
+
+
+def fmt_count(v):
+    if v is None:
+        return "-"
+    for unit, div in (("G", 1e9), ("M", 1e6), ("k", 1e3)):
+        if v >= div:
+            return "%.1f%s" % (v / div, unit)
+    return str(v)
+
+
+def fmt_size(n, reps):
+    if n >= 1024 and n & (n - 1) == 0:
+        s = "%d MiB" % (n >> 20) if n >= 1 << 20 else "%d KiB" % (n >> 10)
+    else:
+        s = "%d" % n
+    return s + (" x%d" % reps if reps > 1 else "")
+
+
+def table(rows):
+    head = ["workload", "reference", "size", "libbrisk", "reference", "ratio",
+            "instr brisk", "instr ref", "instr ratio", "heap brisk", "heap ref"]
+    lines = [head]
+    for r in rows:
+        ratio = "%.2f" % r["ratio"] if r["ratio"] is not None else "-"
+        iratio = "%.2f" % (r["instr_brisk"] / r["instr_ref"]) if r["instr_brisk"] and r["instr_ref"] else "-"
+        lines.append([r["label"], r["ref_label"], fmt_size(r["n"], r["reps"]),
+                      fmt_time(r["t_brisk"]), fmt_time(r["t_ref"]), ratio + ("" if r["same"] else " DIFF"),
+                      fmt_count(r["instr_brisk"]), fmt_count(r["instr_ref"]), iratio,
+                      fmt_count(r["heap_brisk"]), fmt_count(r["heap_ref"])])
+    w = [max(len(l[i]) for l in lines) for i in range(len(head))]
+    out = []
+    for k, l in enumerate(lines):
+        out.append("| " + " | ".join(c.ljust(w[i]) if i < 3 else c.rjust(w[i]) for i, c in enumerate(l)) + " |")
+        if k == 0:
+            out.append("|" + "|".join("-" * (w[i] + 1) + (":" if i >= 3 else "-") for i in range(len(head))) + "|")
+    return "\n".join(out)
+
+
+def main():
+    args = sys.argv[1:]
+    build = os.path.abspath(args[0])
+    quick, smoke = "--quick" in args, "--smoke" in args
+    use_callgrind = not smoke and "--no-callgrind" not in args
+    only = args[args.index("--only") + 1] if "--only" in args else None
+    runs, warmup = (3, 0) if quick else (5, 1)
+    rows = []
+    tmp = tempfile.mkdtemp(prefix="bench-")
+    for label, prog, case, ref, ref_label, sizes, goal in WORKLOADS:
+        if only and only not in label and only != prog:
+            continue
+        if not os.path.exists(program(build, prog, "brisk")) or not os.path.exists(program(build, prog, ref)):
+            print("skipped (not built): %s vs %s" % (label, ref_label), file=sys.stderr)
+            continue
+        if smoke:
+            sizes = [(min(sizes[0][0], 100), 1)]
+        elif quick:
+            sizes = [sizes[0], sizes[-1]] if len(sizes) > 1 else sizes
+        for n, reps in sizes:
+            cb, hb = run_checked(build, prog, "brisk", case, n, reps, tmp)
+            cr, hr = run_checked(build, prog, ref, case, n, reps, tmp)
+            row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
+                       goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, t_brisk=None, t_ref=None,
+                       ratio=None, instr_brisk=None, instr_ref=None)
+            row["cmd_brisk"] = [program(build, prog, "brisk"), case, str(n), str(reps)]
+            row["cmd_ref"] = [program(build, prog, ref), case_of(case, ref), str(n), str(reps)]
+            if not smoke:
+                row["t_brisk"], row["t_ref"] = hyperfine([row["cmd_brisk"], row["cmd_ref"]], runs, warmup, tmp)
+                row["ratio"] = row["t_brisk"] / row["t_ref"]
+            rows.append(row)
+            print("%-34s %-22s %-12s %s" % (label, ref_label, fmt_size(n, reps),
+                                            "ok" if row["same"] else "CHECKSUMS DIFFER"), file=sys.stderr)
+    if use_callgrind:
+        jobs = os.cpu_count() or 2
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            futs = {}
+            for i, r in enumerate(rows):
+                for side in ("brisk", "ref"):
+                    d = tempfile.mkdtemp(dir=tmp)
+                    futs[pool.submit(instructions, r["cmd_" + side], d)] = (i, side)
+            for f in concurrent.futures.as_completed(futs):
+                i, side = futs[f]
+                rows[i]["instr_" + side] = f.result()
+    text = table(rows)
+    print(text)
+    os.makedirs(os.path.join(build, "results"), exist_ok=True)
+    with open(os.path.join(build, "results", "bench.json"), "w") as f:
+        json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows), f, indent=1)
+    with open(os.path.join(build, "results", "bench.txt"), "w") as f:
+        f.write(text + "\n")
+    if not all(r["same"] for r in rows):
+        print("some pairs disagree on their checksum: see DIFF", file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
