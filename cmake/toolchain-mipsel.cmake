@@ -1,16 +1,5 @@
 # 32-bit little-endian MIPS, Debian's cross toolchain; tests run under qemu-user.
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mipsel)
-
 set(BRISK_TRIPLE mipsel-linux-gnu)
-set(CMAKE_C_COMPILER   ${BRISK_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${BRISK_TRIPLE}-g++)
-set(BRISK_SYSROOT /usr/${BRISK_TRIPLE} CACHE PATH "target root for qemu-user")
-
-find_program(BRISK_QEMU qemu-mipsel REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${BRISK_QEMU} -L ${BRISK_SYSROOT})
-
-set(CMAKE_FIND_ROOT_PATH ${BRISK_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(BRISK_QEMU_NAME qemu-mipsel)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -5,7 +5,7 @@
 # directory (DESTDIR) and into a prefix, removes the build tree, then builds
 # the consumer project with find_package and with pkg-config and runs it.
 set -u
-src=$1 gen=$2 toolchain=$3 version=$4 readelf=$5 cc=$6 cxx=$7 cxxflags=$8
+src=$1 gen=$2 toolchain=$3 version=$4 readelf=${5:-readelf} cc=$6 cxx=$7 cxxflags=$8
 shift 8 # what is left runs a target program (qemu-user), or nothing
 here=$(cd "$(dirname "$0")" && pwd)
 unset DESTDIR PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
