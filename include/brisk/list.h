@@ -63,7 +63,8 @@ class list_iter {
 
   list_iter() : node(nullptr) {}
   explicit list_iter(list_node_base* n) : node(n) {}
-  list_iter(const list_iter<typename remove_const<V>::type, Node>& i) : node(i.node) {}
+  template <class W, enable_if_const_of<V, W> = 0>
+  list_iter(const list_iter<W, Node>& i) : node(i.node) {}
 
   V& operator*() const { return Node::value_of(node); }
   V* operator->() const { return &Node::value_of(node); }

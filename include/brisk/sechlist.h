@@ -55,7 +55,8 @@ class sechlist_iter {
 
   sechlist_iter() : node(nullptr) {}
   explicit sechlist_iter(sechlist_node* n) : node(n) {}
-  sechlist_iter(const sechlist_iter<typename remove_const<V>::type>& i) : node(i.node) {}
+  template <class W, enable_if_const_of<V, W> = 0>
+  sechlist_iter(const sechlist_iter<W>& i) : node(i.node) {}
 
   V& operator*() const { return static_cast<V&>(*node); }
   V* operator->() const { return static_cast<V*>(node); }

@@ -4,6 +4,7 @@
 #define BRISK_UTILITY_H
 
 #include <brisk/config.h>
+#include <brisk/initializer_list.h>
 
 template <class T> struct remove_reference { typedef T type; };
 template <class T> struct remove_reference<T&> { typedef T type; };
@@ -35,6 +36,13 @@ inline void swap(T& a, T& b) {
 
 template <bool B, class T = void> struct enable_if {};
 template <class T> struct enable_if<true, T> { typedef T type; };
+
+template <class A, class B> struct is_same { static constexpr bool value = false; };
+template <class A> struct is_same<A, A> { static constexpr bool value = true; };
+
+/* Enables an iterator's conversion to its const form, and no other. */
+template <class To, class From>
+using enable_if_const_of = typename enable_if<is_same<To, const From>::value, int>::type;
 
 /* Whether T is an integer type: tells a (count, value) call apart from an
  * iterator range of the same argument types. */

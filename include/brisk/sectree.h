@@ -1,0 +1,84 @@
+/* sectree<T, Cmp>: an intrusive red-black tree. The caller's objects carry
+ * the nodes (T derives from sectree_node, or from tree_node_base) and stay
+ * the caller's; the tree links them, and zeroes every node it removes.
+ * Cmp (default <) compares two T and must be stateless. Searches take a
+ * probe object holding the key, which need not be in the tree. The tree
+ * cannot be copied or moved (its nodes point at it). */
+#ifndef BRISK_SECTREE_H
+#define BRISK_SECTREE_H
+
+#include <brisk/ordered_tree.h>
+
+/* A tree node that starts out (and is copied) unlinked. */
+struct sectree_node : tree_node_base {
+  sectree_node() { parent = 0, left = right = nullptr; }
+  sectree_node(const sectree_node&) : sectree_node() {}
+  sectree_node& operator=(const sectree_node&) { return *this; }
+  /* Tells for nodes that were zeroed or never linked. */
+  bool is_linked() const { return parent != 0; }
+};
+
+template <class T, class Cmp = less<T>>
+class sectree {
+ public:
+  typedef T value_type;
+  typedef unsigned int size_type;
+  typedef tree_iter<T, tree_value_derived> iterator;
+  typedef tree_iter<const T, tree_value_derived> const_iterator;
+
+  sectree() : t_(&compare) {}
+  /* Leaves every node unlinked. */
+  ~sectree() { t_.clear(); }
+
+  iterator begin() { return at(t_.header.left); }
+  iterator end() { return at(t_.end_node()); }
+  const_iterator begin() const { return const_iterator(t_.header.left); }
+  const_iterator end() const { return const_iterator(t_.end_node()); }
+  iterator iterator_to(T& x) { return at(node(x)); }
+
+  unsigned int size() const { return t_.node_count; }
+  bool empty() const { return t_.node_count == 0; }
+
+  /* x must be in no tree. When an equal object is there, x is left as it
+   * was and the result is the other's position with false. */
+  pair<iterator, bool> insert_unique(T& x) {
+    pair<tree_iterator_base, bool> r = t_.insert_unique(node(x));
+    return pair<iterator, bool>(at(r.first.node), r.second);
+  }
+  iterator insert_unique(const_iterator hint, T& x) { return at(t_.insert_unique(hint.pos, node(x)).node); }
+  /* After the equal ones. */
+  iterator insert_equal(T& x) { return at(t_.insert_equal(node(x)).node); }
+  iterator insert_equal(const_iterator hint, T& x) { return at(t_.insert_equal(hint.pos, node(x)).node); }
+
+  /* Unlinks and zeroes; returns the following position. */
+  iterator erase(const_iterator pos) {
+    iterator next = at(pos.pos.node);
+    ++next;
+    t_.erase(pos.pos);
+    return next;
+  }
+  void erase(T& x) { t_.erase(tree_iterator_base{node(x)}); }
+  void clear() { t_.clear(); }
+
+  iterator find(const T& probe) { return at(t_.find(node(probe)).node); }
+  const_iterator find(const T& probe) const { return const_iterator(t_.find(node(probe)).node); }
+  unsigned int count(const T& probe) const { return t_.count(node(probe)); }
+  iterator lower_bound(const T& probe) { return at(t_.lower_bound(node(probe)).node); }
+  iterator upper_bound(const T& probe) { return at(t_.upper_bound(node(probe)).node); }
+  pair<iterator, iterator> equal_range(const T& probe) {
+    return pair<iterator, iterator>(lower_bound(probe), upper_bound(probe));
+  }
+
+ private:
+  sectree_base t_;
+
+  static tree_node_base* node(const T& x) {
+    return const_cast<tree_node_base*>(static_cast<const tree_node_base*>(&x));
+  }
+  static iterator at(tree_node_base* n) { return iterator(n); }
+  static bool compare(tree_node_base* a, tree_node_base* b) {
+    return Cmp()(static_cast<const T&>(*a), static_cast<const T&>(*b));
+  }
+};
+
+#endif
