@@ -17,6 +17,7 @@
 struct sockaddr;
 struct sockaddr_in6;
 class ostream;
+class ostream;
 
 /* A 48-bit Ethernet address, byte 0 first on the wire and most significant
  * in v64(). */
@@ -141,6 +142,9 @@ inline bool operator!=(const IPAddr6& a, const IPAddr6& b) { return !(a == b); }
 inline bool operator<(const IPAddr6& a, const IPAddr6& b) {
   return __builtin_memcmp(a.bytes(), b.bytes(), 16) < 0;
 }
+
+/* Writes str(false) as one string: width and fill apply to the whole text. */
+BRISK_API ostream& operator<<(ostream& os, const IPAddr6& a);
 
 /* An IPv6 network, address/length. An IPv4 network is an IPv4-mapped
  * address with 96 plus its IPv4 length. The address is kept as given: bits
