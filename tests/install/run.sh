@@ -30,7 +30,7 @@ check_program() { # check_program WHAT EXE EMULATOR...
     *) fail "$what: needs $needed" ;;
   esac
   out=$("$@" "$exe") || fail "$what: exit status $?"
-  [ "$out" = "hello, brisk!" ] || fail "$what: printed '$out'"
+  [ "$out" = "hello, brisk from 2001:db8::1" ] || fail "$what: printed '$out'"
   echo "ok   $what (needs $needed)"
 }
 
@@ -72,9 +72,11 @@ grep -qx 'prefix=/usr' "$stage/usr/$libdir/pkgconfig/brisk.pc" &&
 rm -rf "$build"
 echo "ok   installed with DESTDIR and into a prefix"
 
+# Programs link with --no-as-needed, as on toolchains that don't default to
+# --as-needed: a C++ library taken in by the compiler driver stays visible.
 # 3. find_package from the staging directory, the version file included.
 quiet configure "$here/consumer" "$tmp/by-cmake" -DCMAKE_PREFIX_PATH="$stage/usr" \
-  -DBRISK_WANT_VERSION="$version"
+  -DBRISK_WANT_VERSION="$version" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-as-needed
 found=$(sed -n 's/^brisk_DIR:PATH=//p' "$tmp/by-cmake/CMakeCache.txt")
 [ "$found" = "$stage/usr/$libdir/cmake/brisk" ] || fail "find_package found $found"
 quiet cmake --build "$tmp/by-cmake"
@@ -93,7 +95,8 @@ pc_build() { # pc_build WHAT OUT (PKG_CONFIG_* set by the caller)
   flags=$(pkg-config --cflags brisk) libs=$(pkg-config --libs brisk) || fail "$1: pkg-config"
   rpath=$(pkg-config --libs-only-L brisk | sed 's/^ *-L//; s/ *$//')
   # shellcheck disable=SC2086 # the flags are lists
-  quiet "$cxx" $cxxflags $flags "$here/consumer/main.cpp" -o "$2" $libs -Wl,-rpath,"$rpath"
+  quiet "$cxx" $cxxflags $flags "$here/consumer/main.cpp" -o "$2" -Wl,--no-as-needed $libs \
+    -Wl,-rpath,"$rpath"
 }
 PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig pc_build "pkg-config" "$tmp/by-pc"
 check_program "pkg-config: $flags $libs" "$tmp/by-pc" "$@"

@@ -1,10 +1,11 @@
 /* A program of its own, built outside the library's tree against the
- * installed package: virtual calls, new and delete, a function-local static
- * and strings, linked with libbrisk and the C library alone. */
-#include <stdio.h>
-
+ * installed package: virtual calls, new and delete, a function-local
+ * static, strings, a vector of a class type, an address value and cout,
+ * linked with libbrisk and the C library alone. */
+#include <brisk/iostream.h>
+#include <brisk/net.h>
 #include <brisk/new.h>
-#include <brisk/string.h>
+#include <brisk/vector.h>
 
 namespace {
 
@@ -26,9 +27,12 @@ const string& library_name() {
 
 int main() {
   greeter* g = new plain;
-  string text = g->greet(library_name());
+  vector<string> words;
+  words.push_back(g->greet(library_name()));
   delete g;
-  text += '!';
-  printf("%s\n", text.c_str());
-  return text == "hello, brisk!" && eAbortCause == nullptr ? 0 : 1;
+  IPAddr6 a;
+  if (!a.fromStr(string("2001:0db8:0::1"))) return 1;
+  words.push_back(a.str());
+  cout << words[0] << " from " << words[1] << endl;
+  return eAbortCause == nullptr ? 0 : 1;
 }
