@@ -1,15 +1,17 @@
 #!/bin/sh
-# brcast_constant.sh NM READELF LIB OBJECT
+# brcast_constant.sh NM LIB OBJECT
 # macBrcast is constant data, in place from load on: initialised (not
-# .bss) in the library, and its unit carries no initialiser to run.
-nm=$1 readelf=$2 lib=$3 obj=$4
+# .bss) in the library, and its unit has no dynamic initialiser (the
+# _GLOBAL__sub_I_ function g++ and clang emit for one; a sanitizer's own
+# start-up code is named otherwise).
+nm=$1 lib=$2 obj=$3
 type=$("$nm" -D --defined-only "$lib" | awk '$NF == "macBrcast" {print $(NF-1)}')
 case $type in
   [RrDd]) ;;
   *) echo "macBrcast has symbol type '$type', not initialised data"; exit 1 ;;
 esac
-if "$readelf" -S -W "$obj" | grep -E '\.(init_array|preinit_array|ctors)'; then
-  echo "$obj has initialisation code"
+if "$nm" "$obj" | grep '_GLOBAL__sub_I_'; then
+  echo "$obj has a dynamic initialiser"
   exit 1
 fi
-echo "macBrcast: type $type, no initialiser"
+echo "macBrcast: type $type, no dynamic initialiser"
