@@ -47,7 +47,7 @@ WORKLOADS = [
     ("string push_back", "strings", "push_back", "std", "std::string", spread(KIB, 16 << 20), None),
     ("string find", "strings", "find", "std", "std::string", spread(KIB, 16 << 20), None),
     ("string rfind", "strings", "rfind", "std", "std::string", spread(KIB, 16 << 20), None),
-    ("string compare", "strings", "compare", "std", "std::string", spread(KIB, 64 << 20), None),
+    ("string compare", "strings", "compare", "std", "std::string", spread(KIB, 1 << 20), None),
     ("strings of 0-40 bytes held", "strings", "many", "std", "std::string", spread([10**3, 10**5], M), None),
     ("ostringstream << int", "format", "ss_int", "std", "std::ostringstream", spread(DECADES, M), "format"),
     ("ostringstream << int", "format", "ss_int", "libc", "snprintf %d", spread(DECADES, M), "format"),

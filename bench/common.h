@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 /* prog CASE N REPS: the case names the work, N its size, REPS how often it
@@ -84,6 +85,44 @@ static inline void bench_result(const struct bench_args* a, uint64_t check) {
   int k = snprintf(line, sizeof line, "%s %u %u %016llx\n", a->name, a->n, a->reps,
                    (unsigned long long)check);
   if (write(1, line, (size_t)k) < 0) exit(3);
+}
+
+/* The decimal text of v, written backwards from end; returns its start.
+ * Used to make input data fast, outside the work measured. */
+static inline char* bench_itoa(char* end, int v) {
+  unsigned int u = v < 0 ? 0u - (unsigned int)v : (unsigned int)v;
+  do *--end = (char)('0' + u % 10); while (u /= 10);
+  if (v < 0) *--end = '-';
+  return end;
+}
+
+/* N random ints, space separated, one newline at the end: the input of the
+ * reading workloads. Returns its length through *length. */
+static inline char* bench_int_text(unsigned int n, uint64_t seed, size_t* length) {
+  char* text = (char*)malloc((size_t)n * 12 + 2);
+  char* p = text;
+  struct bench_rng r = bench_seed(seed);
+  for (unsigned int i = 0; i < n; i++) {
+    char digits[12];
+    char* s = bench_itoa(digits + 12, (int)bench_next(&r));
+    memcpy(p, s, (size_t)(digits + 12 - s));
+    p += digits + 12 - s;
+    *p++ = i + 1 < n ? ' ' : '\n';
+  }
+  *length = (size_t)(p - text);
+  return text;
+}
+
+/* Checksum of a file's bytes, read with the system call alone. */
+static inline uint64_t bench_hash_file(const char* path) {
+  char buf[65536];
+  uint64_t h = BENCH_HASH_INIT;
+  int fd = open(path, O_RDONLY);
+  if (fd < 0) exit(5);
+  ssize_t k;
+  while ((k = read(fd, buf, sizeof buf)) > 0) h = bench_hash(h, buf, (size_t)k);
+  close(fd);
+  return h;
 }
 
 #endif
