@@ -39,14 +39,11 @@ int stringbuf::overflow(int c) {
   return c;
 }
 
-/* Characters written past the readable part become readable. */
+/* Characters written past the readable part become readable; the reader
+ * keeps its distance from the start. */
 int stringbuf::underflow() {
-  if (gptr < egptr) return static_cast<unsigned char>(*gptr);
-  if (egptr < pptr) {
-    setg(pbase, pbase + (gptr - eback), pptr);
-    return static_cast<unsigned char>(*gptr);
-  }
-  return EOF;
+  if (gptr >= egptr && egptr < pptr) setg(pbase, pbase + (gptr - eback), pptr);
+  return gptr < egptr ? static_cast<unsigned char>(*gptr) : EOF;
 }
 
 istringstream::istringstream(const string& s, unsigned int mode)

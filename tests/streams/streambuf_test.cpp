@@ -68,13 +68,20 @@ TEST(layout) {
   CHECK_EQ(p[6], a + 5);
 }
 
-/* Itanium member pointers to virtual functions hold 1 + the slot's byte
- * offset in the table; the destructor takes the first two slots. */
+/* An Itanium member pointer to a virtual function holds the slot's byte
+ * offset in the table: plus 1 in the pointer word, or (where function
+ * addresses may be odd, as on MIPS) as is, with bit 0 of the adjustment
+ * word set. The destructor takes the first two slots. */
 template <class M>
 static unsigned int slot(M m) {
-  __UINTPTR_TYPE__ word;
-  memcpy(&word, &m, sizeof word);
-  return static_cast<unsigned int>((word - 1) / sizeof(void*));
+  struct {
+    __UINTPTR_TYPE__ ptr;
+    __INTPTR_TYPE__ adj;
+  } w;
+  static_assert(sizeof w == sizeof m, "two words");
+  memcpy(&w, &m, sizeof w);
+  __UINTPTR_TYPE__ offset = w.adj & 1 ? w.ptr : w.ptr - 1;
+  return static_cast<unsigned int>(offset / sizeof(void*));
 }
 
 TEST(virtual_slot_order) {

@@ -1,0 +1,174 @@
+/* cin, cout and cerr in child processes whose descriptors 0, 1 and 2 are
+ * pipes: what reaches the descriptors, and what is lost at exit. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <brisk/iostream.h>
+#include "check.h"
+
+struct outcome {
+  int status = -1;
+  char out[4096];
+  unsigned int out_n = 0;
+  char err[4096];
+  unsigned int err_n = 0;
+};
+
+static unsigned int drain(int fd, char* buf, unsigned int cap) {
+  unsigned int n = 0;
+  for (;;) {
+    ssize_t r = read(fd, buf + n, cap - n);
+    if (r <= 0) break;
+    n += static_cast<unsigned int>(r);
+  }
+  return n;
+}
+
+/* Runs body in a child that then calls exit(0), so the library's static
+ * destruction runs as at the end of any program. */
+static outcome run(void (*body)(), const char* input = "") {
+  int in[2], out[2], err[2];
+  outcome o;
+  if (pipe(in) || pipe(out) || pipe(err)) return o;
+  fflush(stdout);
+  fflush(stderr);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    body();
+    exit(0);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  ssize_t w = write(in[1], input, strlen(input));
+  (void)w;
+  close(in[1]);
+  o.out_n = drain(out[0], o.out, sizeof o.out);
+  o.err_n = drain(err[0], o.err, sizeof o.err);
+  close(out[0]);
+  close(err[0]);
+  waitpid(child, &o.status, 0);
+  return o;
+}
+
+#define CHECK_OUT(o, lit) CHECK_BYTES((o).out, (o).out_n, (lit), strlen(lit))
+#define CHECK_ERR(o, lit) CHECK_BYTES((o).err, (o).err_n, (lit), strlen(lit))
+
+TEST(ready_at_start) {
+  CHECK_EQ(cin.rdstate(), 0u);
+  CHECK_EQ(cout.rdstate(), 0u);
+  CHECK_EQ(cerr.rdstate(), 0u);
+  CHECK(cin.rdbuf() != nullptr);
+  CHECK(cout.rdbuf() != nullptr);
+  CHECK(cerr.rdbuf() != nullptr);
+  CHECK(cout.rdbuf() != cerr.rdbuf());
+  CHECK_EQ(cout.flags(), unsigned(ios::dec));
+  CHECK_EQ(cout.precision(), 6u);
+}
+
+TEST(output_without_endl_is_lost_at_exit) {
+  outcome o = run([] {
+    cout << "lost";
+    cerr << "lost too";
+  });
+  CHECK_EQ(o.status, 0);
+  CHECK_EQ(o.out_n, 0u);
+  CHECK_EQ(o.err_n, 0u);
+}
+
+TEST(output_with_endl_or_flush_arrives) {
+  outcome o = run([] {
+    cout << "kept " << 42 << endl;
+    cerr << "err" << flush;
+    cout << "not this";
+  });
+  CHECK_EQ(o.status, 0);
+  CHECK_OUT(o, "kept 42\n");
+  CHECK_ERR(o, "err");
+}
+
+/* Both are buffered: characters written straight to the descriptor in the
+ * meantime come first. */
+TEST(cerr_is_buffered_like_cout) {
+  outcome o = run([] {
+    cerr << "abc";
+    cout << "def";
+    ssize_t r = write(2, "Z", 1) + write(1, "Y", 1);
+    (void)r;
+    cerr.flush();
+    cout.flush();
+  });
+  CHECK_ERR(o, "Zabc");
+  CHECK_OUT(o, "Ydef");
+}
+
+/* A full area goes out; what follows is pending and lost. */
+TEST(a_full_area_goes_out_at_once) {
+  outcome o = run([] {
+    for (int i = 0; i < 300; ++i) cout.put('x');
+  });
+  CHECK_EQ(o.out_n, 256u);
+  outcome big = run([] {
+    char block[200];
+    memset(block, 'b', sizeof block);
+    cerr << "a";
+    cerr.write(block, sizeof block); /* 128 or more: written at once */
+    cerr << "c";
+  });
+  CHECK_EQ(big.err_n, 201u);
+}
+
+TEST(cin_reads_descriptor_0) {
+  outcome o = run(
+      [] {
+        char word[16];
+        int n = 0;
+        double d = 0;
+        cin >> word >> n >> d;
+        string rest;
+        getline(cin, rest);
+        getline(cin, rest);
+        cout << word << '|' << n << '|' << d << '|' << rest << endl;
+        int more = 7;
+        cin >> more;
+        cout << more << ' ' << cin.eof() << cin.fail() << endl;
+      },
+      "hello 42 2.5\nsecond line\n");
+  CHECK_OUT(o, "hello|42|2.500000|second line\n0 11\n");
+}
+
+/* Reading cin does not flush cout. */
+TEST(no_stream_is_tied) {
+  outcome o = run(
+      [] {
+        cout << "prompt";
+        cin.get();
+        ssize_t r = write(1, "Z", 1);
+        (void)r;
+        cout.flush();
+      },
+      "x");
+  CHECK_OUT(o, "Zprompt");
+}
+
+TEST(seek_on_a_piped_cin_fails_and_keeps_the_input) {
+  outcome o = run(
+      [] {
+        int c = cin.get();
+        unsigned int r = cin.rdbuf()->pubseekoff(0, ios::cur, ios::in);
+        unsigned int t = cin.tellg();
+        string w;
+        cin >> w;
+        cout << static_cast<char>(c) << ' ' << (r == -1u) << (t == -1u) << ' ' << w << ' '
+             << cin.rdstate() << endl;
+      },
+      "hello");
+  CHECK_OUT(o, "h 11 ello 2\n");
+}
