@@ -5,51 +5,44 @@
 #include <brisk/fstream.h>
 #include "streams/internal.h"
 
-/* Without a buffer a stream keeps badbit, so closing detaches and destroys
- * the buffer: later use fails instead of reaching a descriptor number that
- * may since belong to another file. The other state bits stay. */
-static void drop_buffer(ios& s) {
+/* A new buffer over fd, or badbit when open() failed. */
+template <class Buf>
+static void attach(ios& s, int fd, const char* cause) {
+  if (fd == -1) {
+    s.setstate(ios::badbit);
+    return;
+  }
+  s.init(new (buffer_memory(sizeof(Buf), cause)) Buf(fd));
+}
+
+/* Destroys the buffer before the descriptor is closed: an output buffer's
+ * destructor writes what is pending, whatever the stream's state, since <<
+ * accepted it. Without a buffer the stream keeps badbit, so later use fails
+ * instead of reaching a descriptor number that may since belong to another
+ * file. The other state bits stay. */
+static void close_file(ios& s, int& fd) {
+  if (fd == -1) return;
   unsigned int state = s.rdstate();
   destroy_buffer(s.rdbuf(nullptr));
   s.setstate(state);
+  close(fd);
+  fd = -1;
 }
 
 ifstream::ifstream(const char* path, unsigned int) : istream(nullptr), fd_(open(path, O_RDONLY)) {
-  if (fd_ == -1) {
-    setstate(badbit);
-    return;
-  }
-  init(new (buffer_memory(sizeof(ifdstreambuf), "ifstream::ifstream out of memory"))
-           ifdstreambuf(fd_));
+  attach<ifdstreambuf>(*this, fd_, "ifstream::ifstream out of memory");
 }
 
 ifstream::~ifstream() { close(); }
 
-void ifstream::close() {
-  if (fd_ == -1) return;
-  drop_buffer(*this);
-  ::close(fd_);
-  fd_ = -1;
-}
+void ifstream::close() { close_file(*this, fd_); }
 
 ofstream::ofstream(const char* path, unsigned int mode)
     : ostream(nullptr),
       fd_(open(path, O_WRONLY | O_CREAT | (mode & app ? O_APPEND : O_TRUNC), 0666)) {
-  if (fd_ == -1) {
-    setstate(badbit);
-    return;
-  }
-  init(new (buffer_memory(sizeof(ofdstreambuf), "ofstream::ofstream out of memory"))
-           ofdstreambuf(fd_));
+  attach<ofdstreambuf>(*this, fd_, "ofstream::ofstream out of memory");
 }
 
 ofstream::~ofstream() { close(); }
 
-/* Pending characters go out whatever the state: << accepted them. */
-void ofstream::close() {
-  if (fd_ == -1) return;
-  if (rdbuf()) rdbuf()->pubsync();
-  drop_buffer(*this);
-  ::close(fd_);
-  fd_ = -1;
-}
+void ofstream::close() { close_file(*this, fd_); }

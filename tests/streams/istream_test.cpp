@@ -578,3 +578,15 @@ TEST(iostream_shares_one_ios) {
   iostream none(nullptr);
   CHECK_EQ(none.rdstate(), B);
 }
+
+/* No stream adds fields: a table pointer per side before the one ios. */
+TEST(stream_layouts) {
+  CHECK_EQ(sizeof(istream), sizeof(void*) + sizeof(ios));
+  CHECK_EQ(sizeof(ostream), sizeof(void*) + sizeof(ios));
+  CHECK_EQ(sizeof(iostream), 2 * sizeof(void*) + sizeof(ios));
+  source src("x");
+  iostream io(&src);
+  const char* base = reinterpret_cast<const char*>(&io);
+  CHECK_EQ(reinterpret_cast<const char*>(static_cast<ostream*>(&io)), base + sizeof(void*));
+  CHECK_EQ(reinterpret_cast<const char*>(static_cast<ios*>(&io)), base + 2 * sizeof(void*));
+}
