@@ -1,0 +1,178 @@
+/* What the vectors ask of malloc, and the fatal stops of every container
+ * allocation. The probe reports usable sizes by a fixed model, so growth
+ * points are the same on every target; the compact vector's header word is
+ * a pointer wide (4 bytes on the target). */
+#include <brisk/list.h>
+#include <brisk/set.h>
+#include <brisk/svector.h>
+#include <brisk/vector.h>
+#include "check.h"
+#include "probe.h"
+
+static const unsigned int WORD = sizeof(void*);
+
+static unsigned int round8(unsigned int n) { return (n + 7) & ~7u; }
+static unsigned int max3(unsigned int a, unsigned int b, unsigned int c) {
+  unsigned int m = a > b ? a : b;
+  return m > c ? m : c;
+}
+
+TEST(vector_base_asks_for_exactly_what_it_needs) {
+  probe::set_model(probe::DLMALLOC);
+  static const struct {
+    unsigned int have, want, request; /* 0: no request */
+  } cases[] = {
+      {0, 0, 0}, {0, 1, 8}, {0, 12, 16}, {0, 13, 16}, {13, 20, 0}, {13, 21, 24}, {100, 104, 0}, {100, 109, 112},
+  };
+  for (const auto& c : cases) {
+    CONTEXT("reserve_raw(%u) after reserve_raw(%u)", c.want, c.have);
+    vector_base v;
+    v.reserve_raw(c.have, 4);
+    probe::start();
+    v.reserve_raw(c.want, 4);
+    CHECK_EQ(probe::calls(), c.request ? 1u : 0u);
+    if (c.request) CHECK_EQ(probe::last_request(), c.request);
+    CHECK(v.capacity_bytes() >= c.want);
+  }
+  vector_base v;
+  probe::start();
+  char* gap = v.insert_raw(v.begin, 3, 4);
+  CHECK_EQ(probe::calls(), 1u);
+  CHECK_EQ(probe::last_request(), 16u);
+  CHECK_EQ(gap, v.begin);
+  CHECK_EQ(v.end - v.begin, 12);
+  probe::start();
+  v.erase_raw(v.begin, v.end);
+  CHECK_EQ(probe::frees(), 0u); /* the block stays */
+}
+
+/* Each growth of vector<int> by push_back asks for the new size exactly
+ * (rounded to 8), and only when the allocator's slack is used up. */
+TEST(typed_vector_grows_exactly) {
+  probe::set_model(probe::DLMALLOC);
+  vector<int> v;
+  probe::start();
+  CHECK_EQ(probe::calls(), 0u);
+  unsigned int want_calls = 0, capacity = 0;
+  for (unsigned int n = 1; n <= 200; ++n) {
+    CONTEXT("push_back %u", n);
+    v.push_back(static_cast<int>(n));
+    if (4 * n > capacity) {
+      ++want_calls;
+      CHECK_EQ(probe::last_request(), round8(4 * n));
+      capacity = probe::usable_for(round8(4 * n));
+    }
+    CHECK_EQ(probe::calls(), want_calls);
+  }
+  probe::start();
+  v.reserve(1000);
+  CHECK_EQ(probe::last_request(), 4000u);
+}
+
+TEST(byte_vector_blocks_and_doubling) {
+  probe::set_model(probe::EXACT);
+  static const struct {
+    unsigned int n, construct, grow; /* a full vector of n bytes, grown by one */
+  } cases[] = {{0, 0, 16}, {8, 8, 16}, {16, 16, 32}, {104, 104, 208}, {200, 200, 400}};
+  for (const auto& c : cases) {
+    CONTEXT("%u bytes", c.n);
+    probe::start();
+    vector<unsigned char> v(c.n, 'x');
+    CHECK_EQ(probe::calls(), c.construct ? 1u : 0u);
+    if (c.construct) CHECK_EQ(probe::last_request(), c.construct);
+    CHECK_EQ(v.capacity(), c.n);
+    probe::start();
+    v.push_back('y');
+    CHECK_EQ(probe::calls(), 1u);
+    CHECK_EQ(probe::last_request(), c.grow);
+    CHECK_EQ(v.size(), c.n + 1);
+  }
+  probe::set_model(probe::DLMALLOC);
+  probe::start();
+  vector<unsigned char> none(0u), copy(none), sub = copy.substr(0, 5);
+  unsigned char dot = '.';
+  none.insert(none.begin(), 0u, dot);
+  CHECK_EQ(probe::calls(), 0u);
+  vector<unsigned char> five(5u);
+  CHECK_EQ(probe::last_request(), 8u);
+  /* Up to 16 bytes into a vector without block take one 16-byte block. */
+  vector<unsigned char> small;
+  probe::start();
+  for (unsigned int i = 0; i < 12; ++i) small.push_back('a');
+  CHECK_EQ(probe::calls(), 1u);
+  CHECK_EQ(probe::request(0), 16u);
+  probe::start();
+  small.resize(3, dot);
+  small.assign(2u, dot);
+  CHECK_EQ(probe::calls() + probe::frees(), 0u);
+}
+
+TEST(svector_request_sizes) {
+  probe::set_model(probe::EXACT);
+  {
+    svector_base v;
+    probe::start();
+    v.reserve_raw(0, 8);
+    CHECK_EQ(probe::calls(), 0u);
+    v.reserve_raw(1, 8);
+    CHECK_EQ(probe::last_request(), round8(16 + WORD));
+    if (WORD == 4) CHECK_EQ(probe::last_request(), 24u);
+    CHECK_EQ(v.capacity_bytes(), round8(16 + WORD) - WORD);
+  }
+  {
+    svector_base v;
+    probe::start();
+    char* p = v.insert_raw(v.begin, 1, 4);
+    CHECK_EQ(probe::last_request(), round8(8 + WORD));
+    if (WORD == 4) CHECK_EQ(probe::last_request(), 16u);
+    CHECK_EQ(p, v.begin);
+    CHECK_EQ(v.last() - v.begin, 4);
+  }
+  {
+    /* A full vector (100 bytes on the target) grown by one element. */
+    svector_base v;
+    v.reserve_raw(100, 4);
+    unsigned int cap = v.capacity_bytes();
+    CHECK_EQ(cap, round8(100 + WORD) - WORD);
+    v.insert_raw(v.begin, cap / 4, 4);
+    CHECK_EQ(static_cast<unsigned int>(v.last() - v.begin), cap);
+    probe::start();
+    v.insert_raw(v.last(), 1, 4);
+    CHECK_EQ(probe::last_request(), round8(max3(cap + 4, 2 * cap, 8) + WORD));
+    if (WORD == 4) CHECK_EQ(probe::last_request(), 208u);
+    /* Erasing everything gives the block back, once. */
+    probe::start();
+    CHECK_EQ(v.erase_raw(v.begin, v.last()), static_cast<char*>(nullptr));
+    CHECK_EQ(probe::frees(), 1u);
+  }
+  CHECK_EQ(probe::frees(), 1u); /* the destructor had nothing left */
+  /* Doubling from two elements: appends copy the elements log-many times. */
+  probe::set_model(probe::DLMALLOC);
+  svector<int> s;
+  probe::start();
+  for (int i = 0; i < 1000; ++i) s.push_back(i);
+  CHECK(probe::calls() <= 10u);
+  CHECK_EQ(probe::request(0), round8(8 + WORD));
+}
+
+TEST(allocation_failures_end_in_the_fatal_stop) {
+  probe::set_model(probe::DLMALLOC);
+  vector_base vb;
+  CHECK_FATAL(probe::fail_at(1); vb.reserve_raw(10, 1), "vector_base::reserve_raw out of memory");
+  CHECK_FATAL(probe::fail_at(1); vector<int> v; v.push_back(1), "vector_base::reserve_raw out of memory");
+  CHECK_FATAL(probe::fail_at(1); vector<unsigned char> b(5u), "vector<unsigned char>::alloc_int out of memory");
+  vector<unsigned char> full(16u, 'x');
+  while (full.size() < full.capacity()) full.push_back('x');
+  CHECK_FATAL(probe::fail_at(1); full.push_back('y'), "vector<unsigned char>::alloc_int out of memory");
+  svector_base sv;
+  CHECK_FATAL(probe::fail_at(1); sv.reserve_raw(4, 4), "svector_base::reserve_raw out of memory");
+  svector<int> s(2u, 1);
+  CHECK_FATAL(probe::fail_at(1); s.reserve(100), "svector_base::reserve_raw out of memory");
+  CHECK_FATAL(probe::fail_at(1); list_base l, "list_base::list_base out of memory");
+  list<int> li;
+  CHECK_FATAL(probe::fail_at(1); li.push_back(1), "list::make_node out of memory");
+  set<int> st;
+  CHECK_FATAL(probe::fail_at(1); st.insert(1), "tree::make_node out of memory");
+  probe::fail_at(0);
+  CHECK(st.empty() && li.empty());
+}
