@@ -9,7 +9,7 @@ print the same checksum, or the row is marked and the run fails.
 
   bench.py BUILD_DIR [--quick] [--smoke] [--no-callgrind] [--only WORD]
 
---quick: two sizes per workload, three timed runs; --smoke: every program
+--quick: two sizes per workload (none of the heavy ones), three timed runs; --smoke: every program
 once at a tiny size, checksums only (what CI may run). Results go to
 BUILD_DIR/results/bench.json and bench.txt."""
 import concurrent.futures
@@ -32,19 +32,22 @@ def spread(sizes, total):
 
 DECADES = [10**3, 10**4, 10**5, 10**6]
 KIB = [1024, 65536, 1 << 20]
+HEAVY = "heavy"  # timed once, no warm-up, no callgrind; left out of --quick
+GROWTH = [(10**3, 1000), (10**4, 100), (10**5, 2), (10**6, 1), (10**6, 2, HEAVY)]
+BUILD = [(1024, 4096), (65536, 16), (1 << 20, 2, HEAVY)]
 WORKLOADS = [
     ("multiset<int> insert", "tree", "insert", "std", "std::multiset", spread(DECADES, M), "tree"),
     ("multiset<int> insert+find+erase", "tree", "mixed", "std", "std::multiset", spread(DECADES, M), "tree"),
     ("map<string,unsigned> word count", "wordcount", "count", "std", "std::map<std::string,unsigned>",
      spread([10**4, 10**5, 10**6], M), "tree"),
-    ("vector<int> push_back", "vector", "push_back", "std", "std::vector", spread(DECADES, 4 * M), None),
+    ("vector<int> push_back", "vector", "push_back", "std", "std::vector", GROWTH, None),
     ("svector<int> push_back", "vector", "svector", "std", "std::vector", spread(DECADES, 4 * M), None),
     ("vector<int> reserve+push_back", "vector", "reserve", "std", "std::vector", spread(DECADES, 4 * M), None),
     ("list<int> push_back", "list", "push", "std", "std::list", spread(DECADES, M), None),
     ("list<int> splice", "list", "splice", "std", "std::list", spread(DECADES, M), None),
     ("list<int> reverse", "list", "reverse", "std", "std::list", spread(DECADES, 4 * M), None),
-    ("string append (1-8 bytes)", "strings", "append", "std", "std::string", spread(KIB, 16 << 20), None),
-    ("string push_back", "strings", "push_back", "std", "std::string", spread(KIB, 16 << 20), None),
+    ("string append (1-8 bytes)", "strings", "append", "std", "std::string", BUILD, None),
+    ("string push_back", "strings", "push_back", "std", "std::string", BUILD, None),
     ("string find", "strings", "find", "std", "std::string", spread(KIB, 16 << 20), None),
     ("string rfind", "strings", "rfind", "std", "std::string", spread(KIB, 16 << 20), None),
     ("string compare", "strings", "compare", "std", "std::string", spread(KIB, 1 << 20), None),
@@ -65,6 +68,9 @@ WORKLOADS = [
     ("IPAddr6::fromStr", "ipv6", "fromStr", "libc", "inet_pton", spread([10**3, 10**5], M), "fromStr"),
     ("IPAddr6::str", "ipv6", "str", "libc", "inet_ntop", spread([10**3, 10**5], M), "str"),
 ]
+
+
+CALLGRIND_LIMIT = 300  # seconds; a program still running then shows "-"
 
 
 def program(build, prog, variant, heap=False):
@@ -97,14 +103,19 @@ def hyperfine(cmds, runs, warmup, tmp):
     out = os.path.join(tmp, "hf.csv")
     args = ["hyperfine", "-N", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
             "--export-csv", out] + [" ".join(c) for c in cmds]
-    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, cwd=tmp)
+    r = subprocess.run(args, capture_output=True, text=True, cwd=tmp)
+    if r.returncode != 0:
+        raise SystemExit("hyperfine failed: %s" % r.stderr)
     with open(out) as f:
         return [float(row["median"]) for row in csv.DictReader(f)]
 
 
 def instructions(cmd, cwd):
-    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
-                       capture_output=True, text=True, cwd=cwd)
+    try:
+        r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
+                           capture_output=True, text=True, cwd=cwd, timeout=CALLGRIND_LIMIT)
+    except subprocess.TimeoutExpired:
+        return None
     found = re.findall(r"Collected : (\d+)", r.stderr)
     if r.returncode != 0 or not found:
         return None
@@ -134,6 +145,10 @@ def fmt_size(n, reps):
     return s + (" x%d" % reps if reps > 1 else "")
 
 
+def fmt_row_size(r):
+    return fmt_size(r["n"], r["reps"]) + (" (1 run)" if r.get("heavy") else "")
+
+
 def table(rows):
     head = ["workload", "reference", "size", "libbrisk", "reference", "ratio",
             "instr brisk", "instr ref", "instr ratio", "heap brisk", "heap ref"]
@@ -141,7 +156,7 @@ def table(rows):
     for r in rows:
         ratio = "%.2f" % r["ratio"] if r["ratio"] is not None else "-"
         iratio = "%.2f" % (r["instr_brisk"] / r["instr_ref"]) if r["instr_brisk"] and r["instr_ref"] else "-"
-        lines.append([r["label"], r["ref_label"], fmt_size(r["n"], r["reps"]),
+        lines.append([r["label"], r["ref_label"], fmt_row_size(r),
                       fmt_time(r["t_brisk"]), fmt_time(r["t_ref"]), ratio + ("" if r["same"] else " DIFF"),
                       fmt_count(r["instr_brisk"]), fmt_count(r["instr_ref"]), iratio,
                       fmt_count(r["heap_brisk"]), fmt_count(r["heap_ref"])])
@@ -172,17 +187,20 @@ def main():
         if smoke:
             sizes = [(min(sizes[0][0], 100), 1)]
         elif quick:
-            sizes = [sizes[0], sizes[-1]] if len(sizes) > 1 else sizes
-        for n, reps in sizes:
+            light = [z for z in sizes if HEAVY not in z]
+            sizes = [light[0], light[-1]] if len(light) > 1 else light
+        for size in sizes:
+            n, reps, heavy = size[0], size[1], HEAVY in size
             cb, hb = run_checked(build, prog, "brisk", case, n, reps, tmp)
             cr, hr = run_checked(build, prog, ref, case, n, reps, tmp)
             row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
                        goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, t_brisk=None, t_ref=None,
-                       ratio=None, instr_brisk=None, instr_ref=None)
+                       ratio=None, instr_brisk=None, instr_ref=None, heavy=heavy)
             row["cmd_brisk"] = [program(build, prog, "brisk"), case, str(n), str(reps)]
             row["cmd_ref"] = [program(build, prog, ref), case_of(case, ref), str(n), str(reps)]
             if not smoke:
-                row["t_brisk"], row["t_ref"] = hyperfine([row["cmd_brisk"], row["cmd_ref"]], runs, warmup, tmp)
+                row["t_brisk"], row["t_ref"] = hyperfine([row["cmd_brisk"], row["cmd_ref"]],
+                                                         1 if heavy else runs, 0 if heavy else warmup, tmp)
                 row["ratio"] = row["t_brisk"] / row["t_ref"]
             rows.append(row)
             print("%-34s %-22s %-12s %s" % (label, ref_label, fmt_size(n, reps),
@@ -192,6 +210,8 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             futs = {}
             for i, r in enumerate(rows):
+                if r["heavy"]:
+                    continue
                 for side in ("brisk", "ref"):
                     d = tempfile.mkdtemp(dir=tmp)
                     futs[pool.submit(instructions, r["cmd_" + side], d)] = (i, side)

@@ -96,21 +96,28 @@ static inline char* bench_itoa(char* end, int v) {
   return end;
 }
 
-/* N random ints, space separated, one newline at the end: the input of the
- * reading workloads. Returns its length through *length. */
-static inline char* bench_int_text(unsigned int n, uint64_t seed, size_t* length) {
-  char* text = (char*)malloc((size_t)n * 12 + 2);
-  char* p = text;
+/* N random ints, space separated, one newline at the end, written to fd
+ * through a buffer on the stack (so the reading programs' heap holds none
+ * of it): the input of the reading workloads. */
+static inline void bench_write_ints(int fd, unsigned int n, uint64_t seed) {
+  char buf[65536];
+  size_t k = 0;
   struct bench_rng r = bench_seed(seed);
   for (unsigned int i = 0; i < n; i++) {
     char digits[12];
     char* s = bench_itoa(digits + 12, (int)bench_next(&r));
-    memcpy(p, s, (size_t)(digits + 12 - s));
-    p += digits + 12 - s;
-    *p++ = i + 1 < n ? ' ' : '\n';
+    memcpy(buf + k, s, (size_t)(digits + 12 - s));
+    k += (size_t)(digits + 12 - s);
+    buf[k++] = i + 1 < n ? ' ' : '\n';
+    if (k > sizeof buf - 16 || i + 1 == n) {
+      for (size_t off = 0; off < k;) {
+        ssize_t w = write(fd, buf + off, k - off);
+        if (w <= 0) exit(5);
+        off += (size_t)w;
+      }
+      k = 0;
+    }
   }
-  *length = (size_t)(p - text);
-  return text;
 }
 
 /* Checksum of a file's bytes, read with the system call alone. */

@@ -2,7 +2,7 @@
  * ends.
  *   file N: from ints-N.txt, made on first use (ifstream >> / fscanf)
  *   cin N:  from standard input, a pipe that a child process fills with
- *           the text REPS times (cin >> / scanf)
+ *           the text REPS times as it makes it (cin >> / scanf)
  *   cin_unsync N: as cin, with std::ios::sync_with_stdio(false) first
  *           (the reference program only) */
 #include "common.h"
@@ -43,12 +43,10 @@ static uint64_t from_file(unsigned int n, unsigned int reps) {
   char path[64];
   snprintf(path, sizeof path, "ints-%u.txt", n);
   if (access(path, R_OK) != 0) {
-    size_t len;
-    char* text = bench_int_text(n, 71, &len);
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, text, len) != (ssize_t)len) exit(5);
+    if (fd < 0) exit(5);
+    bench_write_ints(fd, n, 71);
     close(fd);
-    free(text);
   }
   uint64_t h = BENCH_HASH_INIT;
   for (unsigned int k = 0; k < reps; k++) {
@@ -66,22 +64,14 @@ static uint64_t from_file(unsigned int n, unsigned int reps) {
 }
 
 static uint64_t from_pipe(unsigned int n, unsigned int reps, bool unsync) {
-  size_t len;
-  char* text = bench_int_text(n, 72, &len);
   int fds[2];
   if (pipe(fds) != 0) exit(5);
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    for (unsigned int k = 0; k < reps; k++)
-      for (size_t off = 0; off < len;) {
-        ssize_t w = write(fds[1], text + off, len - off);
-        if (w <= 0) _exit(1);
-        off += (size_t)w;
-      }
+    for (unsigned int k = 0; k < reps; k++) bench_write_ints(fds[1], n, 72);
     _exit(0);
   }
-  free(text);
   close(fds[1]);
   dup2(fds[0], 0);
   close(fds[0]);

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Writes docs/performance.md (and the chart docs/performance.png) from the
+results of one run of bench.py and size.py, with the goals marked met or
+not met. Every figure on the page comes from those results or from the
+profiles taken here.
+
+  report.py ROOT [--no-profile]"""
+import datetime
+import json
+import os
+import platform
+import re
+import subprocess
+import sys
+
+PROFILE_ROWS = 8  # functions listed per profile
+
+
+def sh(cmd):
+    try:
+        return subprocess.run(cmd, shell=True, capture_output=True, text=True).stdout.strip()
+    except OSError:
+        return ""
+
+
+def machine():
+    cpu = re.search(r"model name\s*:\s*(.*)", open("/proc/cpuinfo").read())
+    osr = re.search(r'PRETTY_NAME="(.*)"', open("/etc/os-release").read()) if os.path.exists("/etc/os-release") else None
+    return [
+        ("processor", "%s, %d cores online" % (cpu.group(1) if cpu else platform.processor(), os.cpu_count() or 0)),
+        ("system", "%s, Linux %s" % (osr.group(1) if osr else "?", platform.release())),
+        ("host compiler", sh("g++ --version | head -1")),
+        ("cross compiler", sh("mipsel-linux-gnu-g++ --version | head -1")),
+        ("C library", sh("ldd --version | head -1")),
+        ("tools", "%s, %s, %s" % (sh("hyperfine --version"), sh("valgrind --version"),
+                                   sh("qemu-mipsel --version | head -1"))),
+    ]
+
+
+def profile(cmd, cwd):
+    """Self cost of the top functions (callgrind), as (share, name)."""
+    out = os.path.join(cwd, "profile.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + cmd,
+                   capture_output=True, cwd=cwd)
+    text = sh("callgrind_annotate --threshold=100 %s" % out)
+    total = re.search(r"([\d,]+) \(100.0%\)\s+PROGRAM TOTALS", text)
+    rows = []
+    for line in text.split("\n"):
+        m = re.match(r"\s*([\d,]+) \(\s*([\d.]+)%\)\s+(\S.*)$", line)
+        if m and "PROGRAM TOTALS" not in line:
+            name = m.group(3)
+            name = re.sub(r"\s*\[[^\]]*\]$", "", name)
+            name = name.split(":", 1)[1] if name.startswith(("/", "???")) and ":" in name else name
+            rows.append((float(m.group(2)), name))
+        if len(rows) >= PROFILE_ROWS:
+            break
+    return (int(total.group(1).replace(",", "")) if total else None), rows
+
+
+def ratio_s(x):
+    return "%.2f" % x
+
+
+def goals(bench, size):
+    """(goal, measured, limit, met, note) rows."""
+    out = []
+    h = size["hello"]
+    su = h["brisk"]["startup"] / h["libc"]["startup"]
+    out.append(("start-up of the libbrisk hello / printf-only hello (host)",
+                "%.0f us / %.0f us = %s" % (h["brisk"]["startup"] * 1e6, h["libc"]["startup"] * 1e6, ratio_s(su)),
+                "<= 1.1", su <= 1.1))
+    rss = h["brisk"]["maxrss_kib"] / h["libc"]["maxrss_kib"]
+    out.append(("peak RSS of the libbrisk hello / printf-only hello (host)",
+                "%d KiB / %d KiB = %s" % (h["brisk"]["maxrss_kib"], h["libc"]["maxrss_kib"], ratio_s(rss)),
+                "<= 1.1", rss <= 1.1))
+    lb = size["libbrisk"]
+    out.append(("libbrisk.so text, mipsel -Os (size(1): code, constants, symbol and relocation tables)",
+                "%.1f KiB (%.2f of the limit; .text alone %.1f KiB)" % (lb["text"] / 1024, lb["text"] / 49152,
+                                                                        lb["dot_text"] / 1024),
+                "<= 48 KiB", lb["text"] <= 49152))
+    hm = h["brisk"]["heap_main_mipsel"]
+    out.append(("heap in use at the start of main, libbrisk hello on mipsel", "%d B" % hm, "<= 1536 B", hm <= 1536))
+    rows = [r for r in bench["rows"] if r["ratio"] is not None]
+    for goal, name, limit, strict in (("tree", "tree workloads (multiset, map word count)", 1.0, False),
+                                      ("format", "formatting workloads (ostringstream, ofstream)", 1.0, False),
+                                      ("parse", "reading and parsing workloads (ifstream >>, cin >>)", 1.0, False),
+                                      ("fromStr", "IPAddr6::fromStr / inet_pton", 1.0, True),
+                                      ("str", "IPAddr6::str / inet_ntop", 0.3, False)):
+        g = [r for r in rows if r["goal"] == goal]
+        if not g:
+            out.append((name, "not measured", "", False))
+            continue
+        worst = max(g, key=lambda r: r["ratio"])
+        met = all(r["ratio"] < limit if strict else r["ratio"] <= limit for r in g)
+        out.append((name, "worst %s (%s vs %s, %s); %d of %d rows within" % (
+            ratio_s(worst["ratio"]), worst["label"], worst["ref_label"], size_label(worst),
+            sum(1 for r in g if (r["ratio"] < limit if strict else r["ratio"] <= limit)), len(g)),
+            ("< " if strict else "<= ") + str(limit), met))
+    m = size["strings100k"]
+    bb, ss = m["brisk"] - m["brisk_base"], m["std"] - m["std_base"]
+    out.append(("heap of 100,000 strings of 0-40 bytes, libbrisk / std::string, mipsel (objects included)",
+                "%d B / %d B = %.3f" % (bb, ss, bb / ss), "<= 0.84", bb / ss <= 0.84))
+    return out
+
+
+def size_label(r):
+    n = r["n"]
+    s = ("%d MiB" % (n >> 20) if n >= 1 << 20 else "%d KiB" % (n >> 10)) if n >= 1024 and n & (n - 1) == 0 else str(n)
+    return s + (" x%d" % r["reps"] if r["reps"] > 1 else "")
+
+
+CHART = [  # label in the table, reference, chart title
+    ("multiset<int> insert", "std::multiset"),
+    ("vector<int> push_back", "std::vector"),
+    ("svector<int> push_back", "std::vector"),
+    ("string push_back", "std::string"),
+    ("ostringstream << int", "std::ostringstream"),
+]
+
+
+def chart(bench, root, outpng):
+    """ns per element against size, log-log, libbrisk solid, reference dashed."""
+    d = os.path.join(root, "build-bench", "results")
+    plots = []
+    for k, (label, ref) in enumerate(CHART):
+        rows = [r for r in bench["rows"] if r["label"] == label and r["ref_label"] == ref and r["t_brisk"]]
+        if not rows:
+            continue
+        # Per size, the row with the most repetitions stands for it.
+        by_n = {}
+        for r in rows:
+            if r["n"] not in by_n or r["reps"] > by_n[r["n"]]["reps"]:
+                by_n[r["n"]] = r
+        path = os.path.join(d, "chart%d.dat" % k)
+        with open(path, "w") as f:
+            for n in sorted(by_n):
+                r = by_n[n]
+                per = 1e9 / (r["n"] * r["reps"])
+                f.write("%d %g %g\n" % (n, r["t_brisk"] * per, r["t_ref"] * per))
+        plots.append("'%s' using 1:2 with linespoints lw 2 lc %d dt 1 title '%s (libbrisk)'" % (path, k + 1, label))
+        if label != "svector<int> push_back":
+            plots.append("'%s' using 1:3 with linespoints lw 1 lc %d dt 2 title '%s'" % (path, k + 1, ref))
+    if not plots:
+        return False
+    script = """set terminal pngcairo size 900,560 font ',10'
+set output '%s'
+set logscale xy
+set xlabel 'size (elements, bytes for strings)'
+set ylabel 'wall time per element or byte, ns (whole process)'
+set key outside right top
+set grid
+plot %s
+""" % (outpng, ", \\\n     ".join(plots))
+    r = subprocess.run(["gnuplot"], input=script, text=True, capture_output=True)
+    return r.returncode == 0
+
+
+def main():
+    root = os.path.abspath(sys.argv[1])
+    do_profile = "--no-profile" not in sys.argv
+    res = os.path.join(root, "build-bench", "results")
+    bench = json.load(open(os.path.join(res, "bench.json")))
+    size = json.load(open(os.path.join(res, "size.json")))
+    table = open(os.path.join(res, "bench.txt")).read().rstrip()
+    size_text = open(os.path.join(res, "size.txt")).read().rstrip()
+    g = goals(bench, size)
+    png = os.path.join(root, "docs", "performance.png")
+    have_chart = chart(bench, root, png)
+
+    profiles = []
+    if do_profile:
+        seen = set()
+        for r in bench["rows"]:
+            if r["ratio"] is None or r["heavy"] or r["goal"] is None:
+                continue
+            limit = 0.3 if r["goal"] == "str" else 1.0
+            if r["ratio"] <= limit or (r["prog"], r["case"]) in seen:
+                continue
+            seen.add((r["prog"], r["case"]))
+            cmd = list(r["cmd_brisk"])
+            # A mid size keeps callgrind quick; the mix of costs is the same.
+            if r["n"] * r["reps"] > 200000:
+                cmd[-1] = str(max(1, 200000 // r["n"])) if r["n"] <= 200000 else cmd[-1]
+                if r["n"] > 200000:
+                    cmd[-2] = "200000"
+            cwd = os.path.join(res, "profile")
+            os.makedirs(cwd, exist_ok=True)
+            total, top = profile(cmd, cwd)
+            profiles.append((r, cmd, total, top))
+
+    out = []
+    w = out.append
+    w("# Performance")
+    w("")
+    w("libbrisk side by side with what a user would pick instead: the GNU C++ library and the C library.")
+    w("This page is written by `bench/run` (scripts/bench.sh, scripts/size.sh, then bench/report.py); every")
+    w("figure on it was measured by that run. Run it again to regenerate the page on your machine.")
+    w("")
+    w("Run of %s%s." % (datetime.datetime.now().strftime("%Y-%m-%d %H:%M"),
+                        ", quick mode (two sizes per workload, three timed runs)" if bench.get("quick") else ""))
+    w("")
+    w("| machine | |")
+    w("|---|---|")
+    for k, v in machine():
+        w("| %s | %s |" % (k, v))
+    w("")
+    w("## Goals")
+    w("")
+    w("| goal | measured | limit | |")
+    w("|---|---|---|---|")
+    for name, measured, limit, met in g:
+        w("| %s | %s | %s | %s |" % (name, measured, limit, "met" if met else "**not met**"))
+    w("")
+    w(open(os.path.join(root, "bench", "findings.md")).read().rstrip() if os.path.exists(
+        os.path.join(root, "bench", "findings.md")) else "")
+    w("")
+    if profiles:
+        w("### Profiles of the rows that miss their goal")
+        w("")
+        w("callgrind, self cost of the libbrisk program's top functions (data generation included):")
+        w("")
+        for r, cmd, total, top in profiles:
+            w("`%s` (%s instructions):" % (" ".join([os.path.basename(cmd[0])] + cmd[1:]),
+                                          "{:,}".format(total) if total else "?"))
+            w("")
+            w("| share | function |")
+            w("|--:|---|")
+            for share, name in top:
+                w("| %.1f%% | `%s` |" % (share, name.replace("|", "\\|")))
+            w("")
+    w("## Workloads")
+    w("")
+    w("Each workload is one source (bench/*.cpp) built twice with -O2: against libbrisk alone (-fno-exceptions")
+    w("-fno-rtti -nostdinc++, linked with the C library only) and against the reference. Both programs make the")
+    w("same data from a fixed seed and must print the same checksum. Times are hyperfine medians of the whole")
+    w("process (start-up and data generation included, the same in both); `xR` repeats the work R times so that")
+    w("small sizes take measurable time; `(1 run)` rows are timed once and not run under callgrind. Instructions")
+    w("are callgrind's count for the whole process; heap is the peak of the bytes in use (usable sizes) counted")
+    w("by bench/heapcount.c, standing in for malloc.")
+    w("")
+    w(table)
+    w("")
+    if have_chart:
+        w("![wall time per element against size](performance.png)")
+        w("")
+        w("Cost per element against size (whole-process time divided by elements handled).")
+        w("")
+    w("## Size, start-up and memory")
+    w("")
+    w(size_text)
+    w("")
+    doc = os.path.join(root, "docs", "performance.md")
+    open(doc, "w").write("\n".join(out).replace("\n\n\n", "\n\n"))
+    print("wrote", doc, "and", png if have_chart else "(no chart)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Size, start-up and memory of libbrisk beside the GNU C++ library.
+
+  size.py ROOT [--quick]
+
+Reads the mipsel library built with -Os (ROOT/build-bench/mipsel-lib), the
+mipsel and host builds of the bench programs (ROOT/build-bench/mipsel and
+ROOT/build-bench/host), and prints:
+  - text, data and bss of libbrisk.so, per family (summed over the objects
+    of each source directory), beside libstdc++.so.6 of the cross sysroot;
+  - the "hello, world" programs (cout << ... << endl with libbrisk and with
+    the GNU C++ library, printf alone): executable size, start-up time,
+    instructions, peak RSS, heap in use at the start of main;
+  - the heap that 100,000 strings of 0 to 40 bytes take on mipsel.
+Results go to ROOT/build-bench/results/size.json and size.txt."""
+import glob
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+
+FAMILIES = ["runtime", "string", "containers", "streams", "net"]
+SYSROOT = "/usr/mipsel-linux-gnu"
+CROSS = "mipsel-linux-gnu-"
+
+
+def berkeley(tool, path):
+    """text, data, bss as size(1) counts them (text: every read-only
+    allocated section, code, constants, symbol tables, relocations)."""
+    out = subprocess.run([tool, path], capture_output=True, text=True, check=True).stdout
+    t, d, b = out.split("\n")[1].split()[:3]
+    return int(t), int(d), int(b)
+
+
+def section(readelf, path, name):
+    out = subprocess.run([readelf, "-SW", path], capture_output=True, text=True, check=True).stdout
+    for line in out.split("\n"):
+        m = re.search(r"\]\s+(\S+)\s+\S+\s+[0-9a-f]+\s+[0-9a-f]+\s+([0-9a-f]+)", line)
+        if m and m.group(1) == name:
+            return int(m.group(2), 16)
+    return 0
+
+
+def symbols_by_family(nm, objdir):
+    """Sizes of the defined symbols of each family's objects, by kind."""
+    fam = {}
+    for f in FAMILIES:
+        kinds = {"text": 0, "data": 0, "bss": 0}
+        for obj in glob.glob(os.path.join(objdir, f, "*.o")):
+            out = subprocess.run([nm, "--defined-only", "-S", obj], capture_output=True, text=True).stdout
+            for line in out.split("\n"):
+                p = line.split()
+                if len(p) != 4:
+                    continue
+                size, kind = int(p[1], 16), p[2].lower()
+                key = "text" if kind in "tr" else "data" if kind in "dg" else "bss" if kind in "bs" else None
+                if key:
+                    kinds[key] += size
+        sizes = [berkeley(CROSS + "size", o) for o in glob.glob(os.path.join(objdir, f, "*.o"))]
+        fam[f] = dict(symbols=kinds, objects=dict(text=sum(s[0] for s in sizes), data=sum(s[1] for s in sizes),
+                                                   bss=sum(s[2] for s in sizes)),
+                      files=len(sizes))
+    return fam
+
+
+def hyperfine_median(cmd, runs):
+    out = "/tmp/size-hf.json"
+    subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "20", "--runs", str(runs),
+                    "--export-json", out, cmd], check=True, capture_output=True)
+    return json.load(open(out))["results"][0]["median"]
+
+
+def instructions(cmd):
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
+                       capture_output=True, text=True)
+    m = re.findall(r"Collected : (\d+)", r.stderr)
+    return int(m[0]) if m else None
+
+
+def maxrss(runstat, cmd, runs=21):
+    vals = []
+    for _ in range(runs):
+        out = subprocess.run([runstat] + cmd, capture_output=True, text=True, check=True).stdout
+        vals.append(int(out.split()[1]))
+    return statistics.median(vals)
+
+
+def heap_lines(cmd, env_extra=None):
+    out = "/tmp/size-heap.txt"
+    if os.path.exists(out):
+        os.unlink(out)
+    env = dict(os.environ, BENCH_HEAP_OUT=out, **(env_extra or {}))
+    subprocess.run(cmd, env=env, check=True, capture_output=True)
+    lines = {}
+    for line in open(out).read().split("\n"):
+        p = line.split()
+        if not p:
+            continue
+        label = p[0] if p[0] != "peak" else "exit"
+        q = p[1:] if label != "exit" else p
+        lines[label] = {q[i]: int(q[i + 1]) for i in range(0, len(q), 2)}
+    return lines
+
+
+def qemu(path, *args):
+    return ["qemu-mipsel", "-L", SYSROOT, path] + list(args)
+
+
+def kib(n):
+    return "%.1f KiB" % (n / 1024.0)
+
+
+def main():
+    root = os.path.abspath(sys.argv[1])
+    quick = "--quick" in sys.argv
+    b = os.path.join(root, "build-bench")
+    lib = os.path.join(b, "mipsel-lib", "libbrisk.so")
+    objdir = os.path.join(b, "mipsel-lib", "CMakeFiles", "brisk.dir")
+    res = {}
+
+    t, d, z = berkeley(CROSS + "size", lib)
+    res["libbrisk"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", lib, ".text"),
+                           file=os.path.getsize(lib))
+    res["families"] = symbols_by_family(CROSS + "nm", objdir)
+    std = os.path.realpath(os.path.join(SYSROOT, "lib", "libstdc++.so.6"))
+    t, d, z = berkeley(CROSS + "size", std)
+    res["libstdcxx"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", std, ".text"),
+                            file=os.path.getsize(std), name=os.path.basename(std))
+
+    hosts = os.path.join(b, "host")
+    mips = os.path.join(b, "mipsel")
+    runstat = os.path.join(hosts, "runstat")
+    hello = {}
+    for v in ("brisk", "std", "libc"):
+        h = {}
+        hp, mp = os.path.join(hosts, "hello." + v), os.path.join(mips, "hello." + v)
+        h["host_file"] = os.path.getsize(hp)
+        h["host_text"], h["host_data"], h["host_bss"] = berkeley("size", hp)
+        h["mipsel_file"] = os.path.getsize(mp)
+        h["mipsel_text"], h["mipsel_data"], h["mipsel_bss"] = berkeley(CROSS + "size", mp)
+        h["startup"] = hyperfine_median(hp, 100 if quick else 500)
+        h["instructions"] = instructions([hp])
+        h["maxrss_kib"] = maxrss(runstat, [hp])
+        h["heap_main_host"] = heap_lines([hp + ".heap"])["main"]["in_use"]
+        h["heap_main_mipsel"] = heap_lines(qemu(mp + ".heap"))["main"]["in_use"]
+        hello[v] = h
+    res["hello"] = hello
+
+    many = {}
+    for v in ("brisk", "std"):
+        m = heap_lines(qemu(os.path.join(mips, "strings.%s.heap" % v), "many", "100000", "1"))
+        many[v] = m["exit"]["peak"]
+    # What was already in use before (the runtime's own blocks) is not the strings'.
+    for v in ("brisk", "std"):
+        m = heap_lines(qemu(os.path.join(mips, "strings.%s.heap" % v), "many", "0", "1"))
+        many[v + "_base"] = m["exit"]["peak"]
+    res["strings100k"] = many
+
+    os.makedirs(os.path.join(b, "results"), exist_ok=True)
+    json.dump(res, open(os.path.join(b, "results", "size.json"), "w"), indent=1)
+    text = report(res)
+    print(text)
+    open(os.path.join(b, "results", "size.txt"), "w").write(text + "\n")
+
+
+def report(res):
+    out = []
+    lb, ls = res["libbrisk"], res["libstdcxx"]
+    out.append("mipsel -Os shared objects (size(1): text = code, constants, symbol and relocation tables)")
+    out.append("| object | text | data | bss | .text alone | file |")
+    out.append("|---|--:|--:|--:|--:|--:|")
+    for name, x in (("libbrisk.so", lb), (ls["name"], ls)):
+        out.append("| %s | %s | %s | %s | %s | %s |" % (name, kib(x["text"]), kib(x["data"]), kib(x["bss"]),
+                                                       kib(x["dot_text"]), kib(x["file"])))
+    out.append("")
+    out.append("libbrisk.so per family (mipsel -Os; objects: size(1) of the family's .o files; symbols: "
+               "sizes of their defined functions and constants)")
+    out.append("| family | files | text (objects) | data | bss | functions+constants (symbols) |")
+    out.append("|---|--:|--:|--:|--:|--:|")
+    tot = [0, 0, 0, 0]
+    for f in FAMILIES:
+        x = res["families"][f]
+        o, s = x["objects"], x["symbols"]
+        out.append("| %s | %d | %s | %s | %s | %s |" % (f, x["files"], kib(o["text"]), kib(o["data"]),
+                                                       kib(o["bss"]), kib(s["text"])))
+        tot = [tot[0] + o["text"], tot[1] + o["data"], tot[2] + o["bss"], tot[3] + s["text"]]
+    out.append("| all families | | %s | %s | %s | %s |" % (kib(tot[0]), kib(tot[1]), kib(tot[2]), kib(tot[3])))
+    out.append("| shared-object tables (libbrisk.so text less the objects) | | %s | | | |" % kib(lb["text"] - tot[0]))
+    out.append("")
+    h = res["hello"]
+    out.append('"hello, world" programs')
+    out.append("| program | exe host | exe mipsel (text+data+bss) | start-up host | instructions | peak RSS host | "
+               "heap at main host | heap at main mipsel |")
+    out.append("|---|--:|--:|--:|--:|--:|--:|--:|")
+    names = {"brisk": "cout << ... << endl, libbrisk", "std": "cout << ... << endl, libstdc++",
+             "libc": "printf only"}
+    for v in ("brisk", "std", "libc"):
+        x = h[v]
+        out.append("| %s | %d B | %d B (%d+%d+%d) | %.0f us | %s | %d KiB | %d B | %d B |" % (
+            names[v], x["host_file"], x["mipsel_file"], x["mipsel_text"], x["mipsel_data"], x["mipsel_bss"],
+            x["startup"] * 1e6, "{:,}".format(x["instructions"]) if x["instructions"] else "-",
+            x["maxrss_kib"], x["heap_main_host"], x["heap_main_mipsel"]))
+    m = res["strings100k"]
+    out.append("")
+    out.append("100,000 strings of 0 to 40 bytes on mipsel (peak heap, usable sizes, objects in one array)")
+    out.append("| | libbrisk string | std::string | ratio |")
+    out.append("|---|--:|--:|--:|")
+    bb, ss = m["brisk"] - m["brisk_base"], m["std"] - m["std_base"]
+    out.append("| peak heap less the program's base | %d B | %d B | %.3f |" % (bb, ss, bb / ss))
+    return "\n".join(out)
+
+
+if __name__ == "__main__":
+    main()
