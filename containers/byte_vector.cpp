@@ -29,12 +29,8 @@ bytes::vector(unsigned int n, const unsigned char& v) {
 bytes::~vector() { free(b_); }
 
 void bytes::swap(vector<unsigned char>& v) {
-  unsigned char* b = b_;
-  unsigned char* e = e_;
-  b_ = v.b_;
-  e_ = v.e_;
-  v.b_ = b;
-  v.e_ = e;
+  ::swap(b_, v.b_);
+  ::swap(e_, v.e_);
 }
 
 unsigned char* bytes::erase(unsigned char* first, unsigned char* last) {

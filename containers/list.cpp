@@ -31,11 +31,7 @@ list_node_base* list_base::unlink(list_node_base* first, list_node_base* last) {
 
 list_node_base* list_base::unlink(list_node_base* node) { return unlink(node, node->next); }
 
-void list_base::swap(list_base& other) {
-  list_node_base* h = head;
-  head = other.head;
-  other.head = h;
-}
+void list_base::swap(list_base& other) { ::swap(head, other.head); }
 
 unsigned int list_base::count_nodes() const {
   unsigned int n = 0;

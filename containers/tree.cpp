@@ -501,12 +501,8 @@ void tree_base::swap(tree_base& other) {
   if (&other == this) return;
   rbnode* h = &header;
   rbnode* oh = &other.header;
-  unsigned int n = node_count;
-  node_count = other.node_count;
-  other.node_count = n;
-  rbnode t = header;
-  header = other.header;
-  other.header = t;
+  ::swap(node_count, other.node_count);
+  ::swap(header, other.header);
   if (h->left == oh) h->left = h;
   if (oh->left == h) oh->left = oh;
   if (h->right == oh) h->right = h;

@@ -9,12 +9,8 @@ vector_base::vector_base() : begin(nullptr), end(nullptr) {}
 vector_base::~vector_base() { free(begin); }
 
 void vector_base::swap_raw(vector_base& v) {
-  char* b = begin;
-  char* e = end;
-  begin = v.begin;
-  end = v.end;
-  v.begin = b;
-  v.end = e;
+  ::swap(begin, v.begin);
+  ::swap(end, v.end);
 }
 
 char* vector_base::erase_raw(char* first, char* last) {

@@ -90,8 +90,8 @@ class tree_ordering<C, true> {
 };
 
 /* V the stored value, K its key (at the value's address), IV the element
- * type iterators give (const for sets). */
-template <class V, class K, class Cmp, class IV>
+ * type iterators give (const for sets); multi: equal keys allowed. */
+template <class V, class K, class Cmp, class IV, bool multi>
 class ordered_tree : private tree_ordering<Cmp> {
   typedef tree_ordering<Cmp> ordering;
   static_assert(alignof(V) <= 2 * sizeof(size_t), "values need more alignment than malloc gives");
@@ -106,6 +106,11 @@ class ordered_tree : private tree_ordering<Cmp> {
 
   ordered_tree() : ordered_tree(Cmp()) {}
   explicit ordered_tree(const Cmp& c) : ordering(c), t_(&compare, ordering::context()) {}
+  template <class It, enable_if_iterator<It> = 0>
+  ordered_tree(It first, It last, const Cmp& c = Cmp()) : ordered_tree(c) { insert(first, last); }
+  ordered_tree(std::initializer_list<V> l, const Cmp& c = Cmp()) : ordered_tree(c) {
+    insert(l.begin(), l.end());
+  }
   ordered_tree(const ordered_tree& o) : ordering(o), t_(&compare, ordering::context()) {
     t_.assign(o.t_, &clone, &destroy);
   }
@@ -150,6 +155,16 @@ class ordered_tree : private tree_ordering<Cmp> {
   pair<const_iterator, const_iterator> equal_range(const K& k) const {
     return pair<const_iterator, const_iterator>(lower_bound(k), upper_bound(k));
   }
+
+  /* The hint is taken when v belongs right before it (so a sorted run
+   * inserted at the end costs no search). */
+  iterator insert(const_iterator hint, const V& v) { return put(hint, const_cast<V*>(&v), &make_copy); }
+  iterator insert(const_iterator hint, V&& v) { return put(hint, &v, &make_move); }
+  template <class It, enable_if_iterator<It> = 0>
+  void insert(It first, It last) {
+    for (; first != last; ++first) insert(cend(), *first);
+  }
+  void insert(std::initializer_list<V> l) { insert(l.begin(), l.end()); }
 
   /* Returns the position after the erased one. */
   iterator erase(const_iterator pos) {
@@ -207,6 +222,9 @@ class ordered_tree : private tree_ordering<Cmp> {
   static tree_node_base* adopt(void* v) { return static_cast<tree_node_base*>(v) - 1; }
 
  private:
+  iterator put(const_iterator hint, void* v, tree_base::maker_fn maker) {
+    return at(multi ? t_.insert_equal(hint.pos, v, maker) : t_.insert_unique(hint.pos, v, maker));
+  }
   static bool compare(void* context, void* a, void* b) {
     return ordering::of(context)(*static_cast<const K*>(a), *static_cast<const K*>(b));
   }
@@ -220,33 +238,17 @@ class ordered_tree : private tree_ordering<Cmp> {
 
 /* Unique keys: set and map. */
 template <class V, class K, class Cmp, class IV>
-class unique_tree : public ordered_tree<V, K, Cmp, IV> {
-  typedef ordered_tree<V, K, Cmp, IV> base;
+class unique_tree : public ordered_tree<V, K, Cmp, IV, false> {
+  typedef ordered_tree<V, K, Cmp, IV, false> base;
 
  public:
   typedef typename base::iterator iterator;
-  typedef typename base::const_iterator const_iterator;
-
+  using base::base;
   unique_tree() {}
-  explicit unique_tree(const Cmp& c) : base(c) {}
-  template <class It, enable_if_iterator<It> = 0>
-  unique_tree(It first, It last, const Cmp& c = Cmp()) : base(c) { insert(first, last); }
-  unique_tree(std::initializer_list<V> l, const Cmp& c = Cmp()) : base(c) { insert(l.begin(), l.end()); }
 
+  using base::insert;
   pair<iterator, bool> insert(const V& v) { return put(&v, &base::make_copy); }
   pair<iterator, bool> insert(V&& v) { return put(&v, &base::make_move); }
-  /* The hint is taken when v belongs right before it. */
-  iterator insert(const_iterator hint, const V& v) {
-    return base::at(this->t_.insert_unique(hint.pos, const_cast<V*>(&v), &base::make_copy));
-  }
-  iterator insert(const_iterator hint, V&& v) {
-    return base::at(this->t_.insert_unique(hint.pos, &v, &base::make_move));
-  }
-  template <class It, enable_if_iterator<It> = 0>
-  void insert(It first, It last) {
-    for (; first != last; ++first) insert(this->cend(), *first);
-  }
-  void insert(std::initializer_list<V> l) { insert(l.begin(), l.end()); }
 
   template <class... A>
   pair<iterator, bool> emplace(A&&... a) {
@@ -270,37 +272,22 @@ class unique_tree : public ordered_tree<V, K, Cmp, IV> {
 /* Equal keys allowed: multiset and multimap. A new element goes after the
  * ones equal to it. */
 template <class V, class K, class Cmp, class IV>
-class equal_tree : public ordered_tree<V, K, Cmp, IV> {
-  typedef ordered_tree<V, K, Cmp, IV> base;
+class equal_tree : public ordered_tree<V, K, Cmp, IV, true> {
+  typedef ordered_tree<V, K, Cmp, IV, true> base;
 
  public:
   typedef typename base::iterator iterator;
-  typedef typename base::const_iterator const_iterator;
-
+  using base::base;
   equal_tree() {}
-  explicit equal_tree(const Cmp& c) : base(c) {}
-  template <class It, enable_if_iterator<It> = 0>
-  equal_tree(It first, It last, const Cmp& c = Cmp()) : base(c) { insert(first, last); }
-  equal_tree(std::initializer_list<V> l, const Cmp& c = Cmp()) : base(c) { insert(l.begin(), l.end()); }
 
-  iterator insert(const V& v) { return base::at(this->t_.insert_equal(const_cast<V*>(&v), &base::make_copy)); }
-  iterator insert(V&& v) { return base::at(this->t_.insert_equal(&v, &base::make_move)); }
-  iterator insert(const_iterator hint, const V& v) {
-    return base::at(this->t_.insert_equal(hint.pos, const_cast<V*>(&v), &base::make_copy));
-  }
-  iterator insert(const_iterator hint, V&& v) {
-    return base::at(this->t_.insert_equal(hint.pos, &v, &base::make_move));
-  }
-  template <class It, enable_if_iterator<It> = 0>
-  void insert(It first, It last) {
-    for (; first != last; ++first) insert(this->cend(), *first);
-  }
-  void insert(std::initializer_list<V> l) { insert(l.begin(), l.end()); }
+  using base::insert;
+  iterator insert(const V& v) { return put(&v, &base::make_copy); }
+  iterator insert(V&& v) { return put(&v, &base::make_move); }
 
   template <class... A>
   iterator emplace(A&&... a) {
     tree_node_base* n = base::build(forward<A>(a)...);
-    return base::at(this->t_.insert_equal(base::value(n), &base::adopt));
+    return put(base::value(n), &base::adopt);
   }
 
   using base::erase;
@@ -308,9 +295,14 @@ class equal_tree : public ordered_tree<V, K, Cmp, IV> {
   unsigned int erase(const K& k) {
     pair<iterator, iterator> r = this->equal_range(k);
     unsigned int n = 0;
-    for (const_iterator i = r.first; i != r.second; ++i) ++n;
+    for (iterator i = r.first; i != r.second; ++i) ++n;
     erase(r.first, r.second);
     return n;
+  }
+
+ private:
+  iterator put(const void* v, tree_base::maker_fn maker) {
+    return base::at(this->t_.insert_equal(const_cast<void*>(v), maker));
   }
 };
 

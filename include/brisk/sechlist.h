@@ -129,9 +129,7 @@ class sechlist {
     }
   }
   void swap(sechlist& l) {
-    sechlist_node* f = l_.first;
-    l_.first = l.l_.first;
-    l.l_.first = f;
+    ::swap(l_.first, l.l_.first);
     if (l_.first) l_.first->pprev = &l_.first;
     if (l.l_.first) l.l_.first->pprev = &l.l_.first;
   }

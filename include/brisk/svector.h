@@ -40,11 +40,7 @@ class BRISK_API svector_base {
   unsigned int capacity_bytes() const {
     return begin ? sizeOfAllocatedMem(begin - sizeof(char*)) - sizeof(char*) : 0;
   }
-  void swap_raw(svector_base& v) {
-    char* b = begin;
-    begin = v.begin;
-    v.begin = b;
-  }
+  void swap_raw(svector_base& v) { ::swap(begin, v.begin); }
 };
 
 template <class T>

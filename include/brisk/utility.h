@@ -10,9 +10,6 @@ template <class T> struct remove_reference { typedef T type; };
 template <class T> struct remove_reference<T&> { typedef T type; };
 template <class T> struct remove_reference<T&&> { typedef T type; };
 
-template <class T> struct remove_const { typedef T type; };
-template <class T> struct remove_const<const T> { typedef T type; };
-
 template <class T>
 constexpr typename remove_reference<T>::type&& move(T&& t) noexcept {
   return static_cast<typename remove_reference<T>::type&&>(t);

@@ -100,7 +100,16 @@ class BRISK_API vector<unsigned char> {
   void assign(unsigned int n, const unsigned char& v);
   void assign(const unsigned char* first, const unsigned char* last);
 
+  vector& operator=(std::initializer_list<unsigned char> l) {
+    assign(l.begin(), l.end());
+    return *this;
+  }
+
   void push_back(unsigned char v) { *insert_int(e_, 1) = v; }
+  unsigned char& emplace_back(unsigned char v) {
+    push_back(v);
+    return e_[-1];
+  }
   void pop_back() { --e_; }
   void clear() { e_ = b_; }
 

@@ -6,6 +6,7 @@
 #include <brisk/seclist.h>
 #include <brisk/sechlist.h>
 #include "check.h"
+#include "counted.h"
 #include "rng.h"
 
 namespace {
@@ -214,15 +215,6 @@ TEST(sechlist_transfer_is_refused) {
 }
 
 namespace {
-struct counted {
-  static int live;
-  int v;
-  counted(int x = 0) : v(x) { ++live; }
-  counted(const counted& c) : v(c.v) { ++live; }
-  ~counted() { --live; }
-  bool operator==(const counted& o) const { return v == o.v; }
-};
-int counted::live;
 
 /* A plain array as the reference. */
 struct array_model {

@@ -4,29 +4,12 @@
 #include <brisk/map.h>
 #include <brisk/set.h>
 #include "check.h"
+#include "counted.h"
 #include "rb_check.h"
 #include "rng.h"
 
 namespace {
 
-/* Counts live objects, so that leaks and double destruction show. */
-struct counted {
-  static int live;
-  int v;
-  counted(int x = 0) : v(x) { ++live; }
-  counted(const counted& c) : v(c.v) { ++live; }
-  counted(counted&& c) : v(c.v) {
-    c.v = -1;
-    ++live;
-  }
-  counted& operator=(const counted& c) {
-    v = c.v;
-    return *this;
-  }
-  ~counted() { --live; }
-  bool operator<(const counted& o) const { return v < o.v; }
-};
-int counted::live;
 
 /* The invariants of a typed tree, through its end position (the header). */
 template <class C>

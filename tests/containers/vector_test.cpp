@@ -7,6 +7,7 @@
 #include <brisk/svector.h>
 #include <brisk/vector.h>
 #include "check.h"
+#include "counted.h"
 #include "rng.h"
 
 typedef vector<unsigned char> bytes;
@@ -116,21 +117,6 @@ TEST(byte_vector_reserve_zeroes_what_it_gains) {
 }
 
 namespace {
-/* Counts live objects; the vectors relocate them as bytes, which this type
- * survives. */
-struct counted {
-  static int live;
-  int v;
-  counted(int x = 0) : v(x) { ++live; }
-  counted(const counted& c) : v(c.v) { ++live; }
-  counted& operator=(const counted& c) {
-    v = c.v;
-    return *this;
-  }
-  ~counted() { --live; }
-  bool operator==(const counted& o) const { return v == o.v; }
-};
-int counted::live;
 
 template <class V>
 bool same(const V& v, const int* m, unsigned int n) {
