@@ -16,7 +16,10 @@ struct counted {
     v = c.v;
     return *this;
   }
-  ~counted() { --live; }
+  ~counted() {
+    *static_cast<volatile int*>(&v) = -999; /* a destroyed value reads as none */
+    --live;
+  }
   bool operator==(const counted& o) const { return v == o.v; }
   bool operator<(const counted& o) const { return v < o.v; }
 };

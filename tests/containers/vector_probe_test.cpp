@@ -2,6 +2,8 @@
  * allocation. The probe reports usable sizes by a fixed model, so growth
  * points are the same on every target; the compact vector's header word is
  * a pointer wide (4 bytes on the target). */
+#include <stdlib.h>
+
 #include <brisk/list.h>
 #include <brisk/set.h>
 #include <brisk/svector.h>
@@ -105,6 +107,34 @@ TEST(byte_vector_blocks_and_doubling) {
   small.resize(3, dot);
   small.assign(2u, dot);
   CHECK_EQ(probe::calls() + probe::frees(), 0u);
+}
+
+/* The probe hands a freed block of the same size back first: dirty it, so
+ * that only the zeroing can make the gained capacity read zero. */
+static size_t dirty_block(unsigned int request) {
+  void* p = malloc(request);
+  /* volatile: stores right before free are otherwise dropped */
+  volatile unsigned char* q = static_cast<unsigned char*>(p);
+  for (unsigned int i = 0; i < probe::usable_for(request); ++i) q[i] = 0xEE;
+  size_t at = reinterpret_cast<size_t>(p);
+  free(p);
+  return at;
+}
+
+TEST(byte_vector_reserve_zeroes_the_capacity_gained) {
+  probe::set_model(probe::DLMALLOC);
+  vector<unsigned char> v;
+  size_t block = dirty_block(40);
+  v.reserve(40);
+  CHECK_EQ(reinterpret_cast<size_t>(v.data()), block);
+  for (unsigned int i = 0; i < v.capacity(); ++i) CHECK_EQ(v.data()[i], 0);
+  v.assign(3u, 'a');
+  unsigned int had = v.capacity();
+  block = dirty_block(round8(had + 1));
+  v.reserve(had + 1);
+  CHECK_EQ(reinterpret_cast<size_t>(v.data()), block);
+  CHECK_BYTES(v.data(), v.size(), "aaa", 3u);
+  for (unsigned int i = had; i < v.capacity(); ++i) CHECK_EQ(v.data()[i], 0);
 }
 
 TEST(svector_request_sizes) {
