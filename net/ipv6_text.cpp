@@ -75,9 +75,10 @@ bool IPAddr6::fromStr(const char* text, unsigned int length) {
       gap = static_cast<int>(n);
       if (text_end(text, i, length)) break;
     }
-    unsigned int first = i, v = 0;
-    for (; !text_end(text, i, length) && is_hex_digit(text[i]); ++i) {
-      v = v << 4 | hex_digit_value(text[i]);
+    unsigned int first = i, v = 0, d;
+    /* A NUL is no hex digit: the run stops there. */
+    for (; i < length && (d = hex_value[static_cast<unsigned char>(text[i])]) < 16; ++i) {
+      v = v << 4 | d;
       if (v > 0xFFFF) v = 0x10000; /* too large, and stays so */
     }
     if (i == first) return false;
@@ -99,9 +100,11 @@ bool IPAddr6::fromStr(const char* text, unsigned int length) {
     if (n == 16) return text_end(text, i, length) && gap < 0;
   }
   if (gap < 0) return false;
-  unsigned int tail = n - static_cast<unsigned int>(gap);
-  memmove(b + 16 - tail, b + gap, tail);
-  memset(b + gap, 0, 16 - n);
+  /* Byte loops: at most 16 bytes, cheaper than the calls. The move runs
+   * from the end, as the groups only move towards it. */
+  unsigned int g = static_cast<unsigned int>(gap), end = 16;
+  while (n > g) b[--end] = b[--n];
+  while (end > g) b[--end] = 0;
   return true;
 }
 

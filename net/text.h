@@ -13,16 +13,13 @@ static inline bool is_dec_digit(char ch) {
   return static_cast<unsigned int>(static_cast<unsigned char>(ch)) - '0' < 10u;
 }
 
-static inline bool is_hex_digit(char ch) {
-  unsigned int c = static_cast<unsigned char>(ch);
-  return c - '0' < 10u || (c | 0x20u) - 'a' < 6u;
-}
+/* The value of each hex digit ('0' to '9', 'a' to 'f', 'A' to 'F'); 0xFF
+ * for every other character, NUL included. */
+extern const unsigned char hex_value[256];
 
-/* Value of a character known to be a hex digit. */
-static inline unsigned int hex_digit_value(char ch) {
-  unsigned int c = static_cast<unsigned char>(ch);
-  return c - '0' < 10u ? c - '0' : (c | 0x20u) - 'a' + 10u;
-}
+static inline bool is_hex_digit(char c) { return hex_value[static_cast<unsigned char>(c)] < 16; }
+
+static inline unsigned int hex_digit_value(char c) { return hex_value[static_cast<unsigned char>(c)]; }
 
 /* Writes v (below 1000) in decimal at o; returns the end. */
 static inline char* format_decimal(unsigned int v, char* o) {
