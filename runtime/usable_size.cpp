@@ -39,10 +39,14 @@ extern "C" unsigned int malloc_usable_size_Impl(void* p) {
 
 /* Weak, and typed as the C libraries declare it, so that it stands in for
  * (or gives way to) their query. */
+#if defined(__clang__)
+extern "C" BRISK_API size_t malloc_usable_size(void* p) __attribute__((weak, alias("malloc_usable_size_Impl")));
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattribute-alias"
 extern "C" BRISK_API size_t malloc_usable_size(void* p) __attribute__((weak, alias("malloc_usable_size_Impl")));
 #pragma GCC diagnostic pop
+#endif
 
 unsigned int sizeOfAllocatedMem(void* p) {
   return p ? static_cast<unsigned int>(malloc_usable_size(p)) : 0;

@@ -234,7 +234,8 @@ TEST(copies_moves_and_swaps) {
   c = a;
   CHECK_EQ(c.size(), 20u);
   CHECK_EQ(c[3].v, -3);
-  c = c;
+  map<int, counted>& self = c;
+  c = self;
   CHECK_EQ(c.size(), 20u);
   map<int, counted> d(move(c));
   CHECK_EQ(c.size(), 0u);

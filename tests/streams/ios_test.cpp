@@ -21,7 +21,7 @@ struct ios_image {
 
 static ios_image image(const ios& s) {
   ios_image m;
-  memcpy(&m, &s, sizeof m);
+  memcpy(&m, static_cast<const void*>(&s), sizeof m);
   return m;
 }
 

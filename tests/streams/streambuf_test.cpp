@@ -59,7 +59,7 @@ TEST(layout) {
   b.setg(a, a + 1, a + 2);
   b.setp(a + 3, a + 5);
   char* p[7];
-  memcpy(p, static_cast<streambuf*>(&b), sizeof p);
+  memcpy(p, static_cast<const void*>(static_cast<streambuf*>(&b)), sizeof p);
   CHECK_EQ(p[1], a);
   CHECK_EQ(p[2], a + 1);
   CHECK_EQ(p[3], a + 2);
