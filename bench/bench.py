@@ -11,7 +11,7 @@ print the same checksum, or the row is marked and the run fails.
 
 --quick: two sizes per workload (none of the heavy ones), three timed runs; --smoke: every program
 once at a tiny size, checksums only (what CI may run). Results go to
-BUILD_DIR/results/bench.json and bench.txt."""
+results/bench.json and bench.txt beside BUILD_DIR."""
 import concurrent.futures
 import csv
 import json
@@ -96,7 +96,7 @@ def run_checked(build, prog, variant, case, n, reps, tmp):
         raise SystemExit("%s.%s %s %d failed: %s" % (prog, variant, case, n, r.stderr))
     last = open(out).read().split("\n")[-2].split()
     check = r.stdout.split()[-1] if r.stdout.split() else "?"
-    return check, int(last[last.index("peak") + 1])
+    return check, int(last[last.index("peak") + 1]), int(last[last.index("allocs") + 1])
 
 
 def hyperfine(cmds, runs, warmup, tmp):
@@ -191,10 +191,10 @@ def main():
             sizes = [light[0], light[-1]] if len(light) > 1 else light
         for size in sizes:
             n, reps, heavy = size[0], size[1], HEAVY in size
-            cb, hb = run_checked(build, prog, "brisk", case, n, reps, tmp)
-            cr, hr = run_checked(build, prog, ref, case, n, reps, tmp)
+            cb, hb, ab = run_checked(build, prog, "brisk", case, n, reps, tmp)
+            cr, hr, ar = run_checked(build, prog, ref, case, n, reps, tmp)
             row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
-                       goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, t_brisk=None, t_ref=None,
+                       goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, allocs_brisk=ab, allocs_ref=ar, t_brisk=None, t_ref=None,
                        ratio=None, instr_brisk=None, instr_ref=None, heavy=heavy)
             row["cmd_brisk"] = [program(build, prog, "brisk"), case, str(n), str(reps)]
             row["cmd_ref"] = [program(build, prog, ref), case_of(case, ref), str(n), str(reps)]
@@ -220,10 +220,11 @@ def main():
                 rows[i]["instr_" + side] = f.result()
     text = table(rows)
     print(text)
-    os.makedirs(os.path.join(build, "results"), exist_ok=True)
-    with open(os.path.join(build, "results", "bench.json"), "w") as f:
+    results = os.path.join(os.path.dirname(build), "results")
+    os.makedirs(results, exist_ok=True)
+    with open(os.path.join(results, "bench.json"), "w") as f:
         json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows), f, indent=1)
-    with open(os.path.join(build, "results", "bench.txt"), "w") as f:
+    with open(os.path.join(results, "bench.txt"), "w") as f:
         f.write(text + "\n")
     if not all(r["same"] for r in rows):
         print("some pairs disagree on their checksum: see DIFF", file=sys.stderr)

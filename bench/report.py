@@ -57,6 +57,166 @@ def profile(cmd, cwd):
     return (int(total.group(1).replace(",", "")) if total else None), rows
 
 
+def syscalls(cmd, cwd):
+    """read and write system calls of a program (strace -f -c), or None."""
+    out = os.path.join(cwd, "strace.out")
+    r = subprocess.run(["strace", "-f", "-c", "-e", "trace=read,write,writev", "-o", out] + cmd,
+                       capture_output=True, cwd=cwd)
+    if r.returncode != 0 or not os.path.exists(out):
+        return None
+    n = 0
+    for line in open(out):
+        p = line.split()
+        if len(p) >= 5 and p[-1] in ("read", "write", "writev"):
+            n += int(p[3])
+    return n
+
+
+def row(bench, label, ref_label, n=None, heavy=False):
+    rs = [r for r in bench["rows"] if r["label"] == label and r["ref_label"] == ref_label
+          and (n is None or r["n"] == n) and r.get("heavy", False) == heavy]
+    return max(rs, key=lambda r: r["n"]) if rs else None
+
+
+def iratio(r):
+    return r["instr_brisk"] / r["instr_ref"] if r and r["instr_brisk"] and r["instr_ref"] else None
+
+
+def fr(x, nd=2):
+    return ("%." + str(nd) + "f") % x if x is not None else "-"
+
+
+def findings(bench, size, calls):
+    """What the figures mean, goal by goal; every number from this run."""
+    out = []
+    w = out.append
+    t1 = row(bench, "multiset<int> insert", "std::multiset")
+    t2 = row(bench, "multiset<int> insert+find+erase", "std::multiset")
+    wc = row(bench, "map<string,unsigned> word count", "std::map<std::string,unsigned>")
+    w("### Trees")
+    w("")
+    if t1 and t2 and wc:
+        w("At the largest sizes libbrisk's multiset takes %s (insert) and %s (insert, find, erase) of the "
+          "reference's time and %s and %s of its instructions; the word count %s of the time and %s of the "
+          "instructions." % (fr(t1["ratio"]), fr(t2["ratio"]), fr(iratio(t1)), fr(iratio(t2)), fr(wc["ratio"]),
+                              fr(iratio(wc))))
+    w("The cause is the type-erased tree core: the descent that finds a key's place runs inside libbrisk.so")
+    w("and calls the container's comparator through a function pointer with a context at every level, where")
+    w("std::multiset inlines both the descent and `<`. The profiles below show the descent (`equal_slot`,")
+    w("`unique_slot`) and the comparator thunk (`ordered_tree<...>::compare`) on top. Node allocation costs the")
+    w("same on both sides (one malloc per element). For `map<string, unsigned>` two more costs add up: every")
+    w("lookup builds its key `string(p, n)` on the heap (libbrisk's string has no in-object buffer: two pointers,")
+    w("by design), where std::string keeps words of up to 15 bytes inside the object; and `string::compare`")
+    w("(bytes ordered as signed values) walks the common prefix a word at a time, where std::string uses the")
+    w("C library's vectorised memcmp.")
+    w("")
+    w("")
+    w("### Formatting")
+    w("")
+    si = row(bench, "ostringstream << int", "std::ostringstream")
+    sd = row(bench, "ostringstream << double", "std::ostringstream")
+    sdc = row(bench, "ostringstream << double", "snprintf %.6f")
+    fi = row(bench, "ofstream << int", "std::ofstream")
+    if si and sd and sdc and fi:
+        w("`ostringstream << int` takes %s of std::ostringstream's time (%s of its instructions): libbrisk formats "
+          "every int with snprintf(\"%%d\"), whose share is on top of its profile below, and then passes the text "
+          "and the separator through `write_padded`, `ostream::write` and `streambuf::xsputn`. "
+          "Doubles go through snprintf on both sides, so there the two are close (%s of the time against "
+          "std::ostringstream); against bare snprintf(\"%%.6f\") into a buffer (%s) the stream layer can only add "
+          "cost, since floating-point text stays with the C library."
+          % (fr(si["ratio"]), fr(iratio(si)), fr(sd["ratio"]), fr(sdc["ratio"])))
+    if calls.get("format_brisk") and calls.get("format_std"):
+        w("")
+        w("Into a file, libbrisk's `ofdstreambuf` writes its 255-character put area with one write(2) each time "
+          "it fills: formatting 1,000,000 ints into an ofstream took %s read/write calls against %s for "
+          "std::ofstream (8 KiB buffer)." % ("{:,}".format(calls["format_brisk"]), "{:,}".format(calls["format_std"])))
+    w("")
+    w("")
+    w("### Reading")
+    w("")
+    rf = row(bench, "ifstream >> int", "std::ifstream")
+    rc = row(bench, "cin >> int (pipe)", "std::cin")
+    ru = row(bench, "cin >> int (pipe)", "std::cin, unsynced")
+    if rf and rc and ru:
+        w("`ifstream >> int` takes %s of std::ifstream's time while executing %s of its instructions; `cin >> int` "
+          "from a pipe takes %s of the time of std::cin as it is by default (synchronised with stdio) and %s of "
+          "std::cin after sync_with_stdio(false)." % (fr(rf["ratio"]), fr(iratio(rf)), fr(rc["ratio"]), fr(ru["ratio"])))
+    if calls.get("parse_brisk") and calls.get("parse_std"):
+        w("The time goes to the kernel: `ifdstreambuf` refills its 240-byte read area with one read(2) each "
+          "time, %s calls for the 1,000,000 ints of the file against %s for std::ifstream."
+          % ("{:,}".format(calls["parse_brisk"]), "{:,}".format(calls["parse_std"])))
+    w("The read area's size is a rule of the library (a 256-byte buffer per stream, for small memory): the")
+    w("time spent in those calls stays as long as the rule does, whatever the extractor costs.")
+    w("")
+    w("### Addresses")
+    w("")
+    pf = row(bench, "IPAddr6::fromStr", "inet_pton")
+    ps = row(bench, "IPAddr6::str", "inet_ntop")
+    if pf and ps:
+        w("`IPAddr6::fromStr` is level with inet_pton (%s of the time, %s of the instructions): not faster, as the "
+          "goal asks. `IPAddr6::str` takes %s of inet_ntop's time and %s of its instructions, a heap block for "
+          "the returned string included." % (fr(pf["ratio"]), fr(iratio(pf)), fr(ps["ratio"]), fr(iratio(ps))))
+    w("")
+    w("### Growth by push_back: a rule of the library")
+    w("")
+    vp = row(bench, "vector<int> push_back", "std::vector", 10**6)
+    vh = row(bench, "vector<int> push_back", "std::vector", 10**6, heavy=True)
+    sv = row(bench, "svector<int> push_back", "std::vector")
+    vr = row(bench, "vector<int> reserve+push_back", "std::vector")
+    sp = row(bench, "string push_back", "std::string", 65536)
+    sh_ = row(bench, "string push_back", "std::string", 1 << 20, heavy=True)
+    if vp and sv and vr:
+        w("`vector` and `string` grow exactly: each growth asks for the new size rounded to 8 bytes, and the "
+          "elements move whenever the allocator's slack runs out, so push_back costs grow with the square of the "
+          "size. One vector<int> of 1,000,000 built by push_back took %s (%s allocations) against %s for "
+          "std::vector (%s)%s. The same with reserve() first takes %s of std::vector's time, and svector, which "
+          "doubles, %s: what remains there is the chain of out-of-line calls that every push_back makes to "
+          "read the capacity back from the allocator (for vector: `insert_raw`, `reserve_raw`, "
+          "`sizeOfAllocatedMem`, `malloc_usable_size`), where std::vector compares two pointers inline."
+          % (fmt_t(vp["t_brisk"]), "{:,}".format(vp["allocs_brisk"]), fmt_t(vp["t_ref"]),
+             "{:,}".format(vp["allocs_ref"]),
+             ("; two of them in a row took %s, because glibc raised its mmap threshold after the first and the "
+              "second grew inside the heap, where the slack is a few bytes" % fmt_t(vh["t_brisk"])) if vh else "",
+             fr(vr["ratio"]), fr(sv["ratio"])))
+    if sp:
+        w("")
+        w("A string built by push_back to 64 KiB takes %s of std::string's time%s." % (
+            fr(sp["ratio"]), (", and to 1 MiB (twice) %s against %s" % (fmt_t(sh_["t_brisk"]), fmt_t(sh_["t_ref"])))
+            if sh_ else ""))
+    w("These are the library's rules (exact growth trades copying for memory: the brisk figures in the heap")
+    w("column are the smaller ones at small sizes); users who append much call reserve() first, or pick")
+    w("svector.")
+    w("")
+    w("### Size and start-up")
+    w("")
+    lb = size["libbrisk"]
+    sec = lb.get("sections", {})
+    if sec:
+        tables = sum(sec.get(k, 0) for k in (".dynsym", ".dynstr", ".hash", ".gnu.version", ".rel.dyn"))
+        w("Of libbrisk.so's %.1f KiB of text (size(1)), the code (.text) is %.1f KiB and constants (.rodata) "
+          "%.1f KiB; the dynamic symbol and relocation tables of its %d exported names (.dynsym, .dynstr, "
+          ".hash, .gnu.version, .rel.dyn) take %.1f KiB, the mangled names (.dynstr) alone %.1f KiB. The code "
+          "alone %s 48 KiB; those tables shrink only with fewer or shorter exported names."
+          % (lb["text"] / 1024, sec.get(".text", 0) / 1024, sec.get(".rodata", 0) / 1024, lb["exports"],
+             tables / 1024, sec.get(".dynstr", 0) / 1024,
+             "fits in" if sec.get(".text", 0) <= 49152 else "exceeds"))
+        w("")
+    h = size["hello"]
+    if h["brisk"]["instructions"] and h["libc"]["instructions"] and h["std"]["instructions"]:
+        w("The libbrisk hello executes %s instructions from exec to exit, the printf-only one %s and the "
+          "libstdc++ one %s: the difference to printf is loading one more shared object and building cin, "
+          "cout and cerr (%d bytes of heap at main on the host, %d on mipsel; libstdc++ holds %d and %d, "
+          "mostly its emergency exception pool)."
+          % ("{:,}".format(h["brisk"]["instructions"]), "{:,}".format(h["libc"]["instructions"]),
+             "{:,}".format(h["std"]["instructions"]), h["brisk"]["heap_main_host"], h["brisk"]["heap_main_mipsel"],
+             h["std"]["heap_main_host"], h["std"]["heap_main_mipsel"]))
+    return "\n".join(out)
+
+
+def fmt_t(sec):
+    return "%.2f ms" % (sec * 1e3) if sec < 10 else "%.1f s" % sec
+
+
 def ratio_s(x):
     return "%.2f" % x
 
@@ -142,7 +302,7 @@ def chart(bench, root, outpng):
             plots.append("'%s' using 1:3 with linespoints lw 1 lc %d dt 2 title '%s'" % (path, k + 1, ref))
     if not plots:
         return False
-    script = """set terminal pngcairo size 900,560 font ',10'
+    script = """set terminal pngcairo size 900,560 font ',10' noenhanced
 set output '%s'
 set logscale xy
 set xlabel 'size (elements, bytes for strings)'
@@ -188,6 +348,17 @@ def main():
             total, top = profile(cmd, cwd)
             profiles.append((r, cmd, total, top))
 
+    calls = {}
+    cwd = os.path.join(res, "syscalls")
+    os.makedirs(cwd, exist_ok=True)
+    for key, prog, case in (("parse", "parse", "file"), ("format", "format", "file_int")):
+        for side, variant in (("brisk", "brisk"), ("std", "std")):
+            exe = os.path.join(root, "build-bench", "host", "%s.%s" % (prog, variant))
+            if os.path.exists(exe):
+                cmd = [exe, case, "1000000", "1"]
+                subprocess.run(cmd, cwd=cwd, capture_output=True)  # makes the input file
+                calls[key + "_" + side] = syscalls(cmd, cwd)
+
     out = []
     w = out.append
     w("# Performance")
@@ -211,8 +382,9 @@ def main():
     for name, measured, limit, met in g:
         w("| %s | %s | %s | %s |" % (name, measured, limit, "met" if met else "**not met**"))
     w("")
-    w(open(os.path.join(root, "bench", "findings.md")).read().rstrip() if os.path.exists(
-        os.path.join(root, "bench", "findings.md")) else "")
+    w("What the figures mean, and what costs where a goal is missed:")
+    w("")
+    w(findings(bench, size, calls))
     w("")
     if profiles:
         w("### Profiles of the rows that miss their goal")

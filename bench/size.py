@@ -34,6 +34,22 @@ def berkeley(tool, path):
     return int(t), int(d), int(b)
 
 
+def sections(tool, path):
+    """Every section's size (size -A)."""
+    out = subprocess.run([tool, "-A", path], capture_output=True, text=True, check=True).stdout
+    res = {}
+    for line in out.split("\n")[2:]:
+        p = line.split()
+        if len(p) == 3 and p[0].startswith("."):
+            res[p[0]] = int(p[1])
+    return res
+
+
+def exports(nm, path):
+    out = subprocess.run([nm, "-D", "--defined-only", path], capture_output=True, text=True, check=True).stdout
+    return len([l for l in out.split("\n") if l.strip()])
+
+
 def section(readelf, path, name):
     out = subprocess.run([readelf, "-SW", path], capture_output=True, text=True, check=True).stdout
     for line in out.split("\n"):
@@ -122,7 +138,8 @@ def main():
 
     t, d, z = berkeley(CROSS + "size", lib)
     res["libbrisk"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", lib, ".text"),
-                           file=os.path.getsize(lib))
+                           file=os.path.getsize(lib), sections=sections(CROSS + "size", lib),
+                           exports=exports(CROSS + "nm", lib))
     res["families"] = symbols_by_family(CROSS + "nm", objdir)
     std = os.path.realpath(os.path.join(SYSROOT, "lib", "libstdc++.so.6"))
     t, d, z = berkeley(CROSS + "size", std)
