@@ -194,7 +194,8 @@ def main():
             cb, hb, ab = run_checked(build, prog, "brisk", case, n, reps, tmp)
             cr, hr, ar = run_checked(build, prog, ref, case, n, reps, tmp)
             row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
-                       goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, allocs_brisk=ab, allocs_ref=ar, t_brisk=None, t_ref=None,
+                       goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, allocs_brisk=ab, allocs_ref=ar,
+                       t_brisk=None, t_ref=None,
                        ratio=None, instr_brisk=None, instr_ref=None, heavy=heavy)
             row["cmd_brisk"] = [program(build, prog, "brisk"), case, str(n), str(reps)]
             row["cmd_ref"] = [program(build, prog, ref), case_of(case, ref), str(n), str(reps)]
@@ -220,6 +221,8 @@ def main():
                 rows[i]["instr_" + side] = f.result()
     text = table(rows)
     print(text)
+    if smoke:  # a check, not a measurement: the results of the last run stay
+        sys.exit(0 if all(r["same"] for r in rows) else 1)
     results = os.path.join(os.path.dirname(build), "results")
     os.makedirs(results, exist_ok=True)
     with open(os.path.join(results, "bench.json"), "w") as f:
