@@ -13,7 +13,8 @@ mipsel-linux-gnu-g++ g++-mipsel-linux-gnu
 mips-linux-gnu-g++ g++-mips-linux-gnu
 qemu-mipsel qemu-user
 qemu-mips qemu-user
-pkg-config pkgconf'
+pkg-config pkgconf
+valgrind valgrind'
 
 missing=
 for cmd_pkg in $(printf '%s\n' "$need" | tr ' ' ':'); do
@@ -47,3 +48,17 @@ for p in $presets; do
   cmake --build --preset "$p" -j "$jobs"
   ctest --preset "$p" -j "$jobs"
 done
+
+# Reliability runs on the host: every test program of build/host under
+# valgrind's memcheck, each fuzz target for a bounded time
+# (BRISK_FUZZ_SECONDS, 20), and the load run (1 GiB copied through the file
+# streams, 10,000,000 tree operations; about half a minute).
+# BRISK_RELIABILITY=0 leaves them out.
+if [ "${BRISK_RELIABILITY:-1}" != 0 ]; then
+  echo "=== memcheck"
+  sh scripts/memcheck.sh build/host
+  echo "=== fuzz"
+  sh scripts/fuzz.sh
+  echo "=== load"
+  sh scripts/load.sh build/host
+fi
