@@ -16,6 +16,10 @@
 
 template <class T, class Core>
 class contiguous {
+  static_assert(is_relocatable<T>::value,
+                "vector elements are moved as raw bytes, and this type holds its own address: "
+                "keep such objects in a list, or hold pointers to them");
+
  public:
   typedef T value_type;
   typedef T& reference;

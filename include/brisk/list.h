@@ -9,6 +9,7 @@
 #include <brisk/utility.h>
 
 struct list_node_base {
+  typedef void holds_own_address; /* linked nodes are named by their neighbours */
   list_node_base* next;
   list_node_base* prev;
 };

@@ -97,6 +97,7 @@ class ordered_tree : private tree_ordering<Cmp> {
   static_assert(alignof(V) <= 2 * sizeof(size_t), "values need more alignment than malloc gives");
 
  public:
+  typedef void holds_own_address;
   typedef K key_type;
   typedef V value_type;
   typedef Cmp key_compare;

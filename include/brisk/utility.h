@@ -64,6 +64,25 @@ BRISK_INTEGRAL(long long);
 BRISK_INTEGRAL(unsigned long long);
 #undef BRISK_INTEGRAL
 
+/* Whether a T survives being moved to another address as raw bytes, as the
+ * vectors move their elements. Types whose objects hold their own address
+ * (tree heads, intrusive list heads and nodes) say no by declaring
+ * `typedef void holds_own_address;`, which derived classes inherit. A class
+ * that merely has such a member can't be told apart: that is the user's to
+ * know. */
+template <class...>
+struct relocation_probe {
+  typedef void type;
+};
+template <class T, class = void>
+struct is_relocatable {
+  static constexpr bool value = true;
+};
+template <class T>
+struct is_relocatable<T, typename relocation_probe<typename T::holds_own_address>::type> {
+  static constexpr bool value = false;
+};
+
 /* Enables a template for iterator arguments only. */
 template <class It>
 using enable_if_iterator = typename enable_if<!is_integral<It>::value, int>::type;
@@ -118,6 +137,11 @@ constexpr bool operator<(const pair<T1, T2>& a, const pair<T1, T2>& b) {
 }
 
 /* The default ordering of the sorted containers and of sort. */
+template <class A, class B>
+struct is_relocatable<pair<A, B>> {
+  static constexpr bool value = is_relocatable<A>::value && is_relocatable<B>::value;
+};
+
 template <class T>
 struct less {
   constexpr bool operator()(const T& a, const T& b) const { return a < b; }
