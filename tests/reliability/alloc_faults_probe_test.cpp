@@ -261,55 +261,41 @@ void byte_vectors(run& r) {
   r.quiet("destruction");
 }
 
-/* Typed vectors over both cores; elements that allocate themselves too. */
-template <class V>
+/* Typed vectors over one core, of ints and of elements that allocate
+ * themselves too. */
+template <template <class> class V>
 void typed_vectors(run& r, const char* core) {
-  V v;
+  V<int> v;
   r.expect("push_back", {core});
   for (int i = 0; i < 50; ++i) v.push_back(i);
   r.ok(v.size() == 50 && v[49] == 49, "push_back");
   r.expect("insert(pos, n, v)", {core});
   v.insert(v.begin(), 100u, -1); /* more than doubles: grows on every target */
   r.ok(v.size() == 150 && v[99] == -1 && v[100] == 0, "insert");
-  V w;
+  V<int> w;
   r.expect("reserve", {core});
   w.reserve(100);
   r.ok(w.capacity() >= 100, "reserve");
   r.expect("copy", {core});
-  V x(v);
+  V<int> x(v);
   r.ok(x.size() == 150 && x[149] == 49, "copy");
   r.expect("vector(n)", {core});
-  V y(30u);
+  V<int> y(30u);
   r.ok(y.size() == 30 && y[29] == 0, "vector(n)");
-  r.quiet("destruction");
-}
-
-void vectors(run& r) {
-  typed_vectors<vector<int>>(r, VEC);
   r.expect("string(p)", {STR_BLOCK});
   string s("an element");
-  vector<string> v;
+  V<string> z;
   for (int i = 0; i < 20; ++i) {
     /* The element is copied first, then the block may grow. */
-    r.expect("push_back(string)", {STR_BLOCK, VEC});
-    v.push_back(s);
+    r.expect("push_back(string)", {STR_BLOCK, core});
+    z.push_back(s);
   }
-  r.ok(v.size() == 20 && v[19] == s, "push_back(string)");
+  r.ok(z.size() == 20 && z[19] == s, "push_back(string)");
   r.quiet("destruction");
 }
 
-void compact_vectors(run& r) {
-  typed_vectors<svector<int>>(r, SVEC);
-  r.expect("string(p)", {STR_BLOCK});
-  string s("an element");
-  svector<string> v;
-  for (int i = 0; i < 20; ++i) {
-    r.expect("push_back(string)", {STR_BLOCK, SVEC});
-    v.push_back(s);
-  }
-  r.ok(v.size() == 20 && v[19] == s, "push_back(string)");
-  r.quiet("destruction");
-}
+void vectors(run& r) { typed_vectors<vector>(r, VEC); }
+void compact_vectors(run& r) { typed_vectors<svector>(r, SVEC); }
 
 void lists(run& r) {
   r.expect("list()", {LIST});

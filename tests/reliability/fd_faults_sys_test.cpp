@@ -89,18 +89,17 @@ bool file_is_prefix(int fd, unsigned int n, unsigned int* size) {
   return *size <= n && memcmp(got, data.b, *size) == 0;
 }
 
-int fresh_file() {
+/* An empty file whose writes go by plan p. */
+int output_file(const sysprobe::plan& p) {
   int fd = sysprobe::temp_file(nullptr, 0);
   sysprobe::watch(fd);
+  sysprobe::plan_write(p);
   return fd;
 }
 
 /* Write calls of a run without faults, each moving at most chunk bytes. */
 unsigned int clean_write_calls(unsigned int chunk) {
-  int fd = fresh_file();
-  sysprobe::plan p;
-  p.chunk = chunk;
-  sysprobe::plan_write(p);
+  int fd = output_file({chunk});
   {
     ofdstreambuf b(fd);
     bool refused;
@@ -137,13 +136,7 @@ TEST(interrupted_and_partial_writes_are_resumed) {
       for (unsigned int k = 1; k <= calls; ++k) {
         CONTEXT("chunk %u, write %u of %u %s", chunk, k, calls,
                 f.error ? "interrupted" : "partial");
-        int fd = fresh_file();
-        sysprobe::plan p;
-        p.chunk = chunk;
-        p.at = k;
-        p.error = f.error;
-        p.accept = f.accept;
-        sysprobe::plan_write(p);
+        int fd = output_file({chunk, k, f.error, f.accept});
         {
           ofdstreambuf b(fd);
           ostream os(&b);
@@ -172,12 +165,7 @@ TEST(refused_writes_keep_the_rest_pending) {
     for (const fault& f : faults) {
       for (unsigned int k = 1; k <= calls; ++k) {
         CONTEXT("chunk %u, write %u of %u refused with %s", chunk, k, calls, f.name);
-        int fd = fresh_file();
-        sysprobe::plan p;
-        p.chunk = chunk;
-        p.at = k;
-        p.error = f.error;
-        sysprobe::plan_write(p);
+        int fd = output_file({chunk, k, f.error});
         {
           ofdstreambuf b(fd);
           bool refused;
@@ -206,11 +194,7 @@ TEST(ostream_reports_refused_writes) {
   unsigned int calls = clean_write_calls(0);
   for (unsigned int k = 1; k <= calls; ++k) {
     CONTEXT("write %u of %u fails with EIO", k, calls);
-    int fd = fresh_file();
-    sysprobe::plan p;
-    p.at = k;
-    p.error = EIO;
-    sysprobe::plan_write(p);
+    int fd = output_file({0, k, EIO});
     {
       ofdstreambuf b(fd);
       ostream os(&b);
@@ -237,12 +221,7 @@ TEST(ostream_reports_refused_writes) {
 TEST(dead_device) {
   for (unsigned int k : {1u, 2u, 5u}) {
     CONTEXT("every write from the %u-th fails with EIO", k);
-    int fd = fresh_file();
-    sysprobe::plan p;
-    p.at = k;
-    p.error = EIO;
-    p.sticky = true;
-    sysprobe::plan_write(p);
+    int fd = output_file({0, k, EIO, 0, true});
     {
       ofdstreambuf b(fd);
       ostream os(&b);
@@ -300,18 +279,17 @@ unsigned int get_pieces(streambuf& b, unsigned int from, unsigned int n) {
   return i;
 }
 
-int input_file(unsigned int n) {
+/* A file holding the first n bytes of data, whose reads go by plan p. */
+int input_file(unsigned int n, const sysprobe::plan& p) {
   int fd = sysprobe::temp_file(data.b, n);
   sysprobe::watch(fd);
+  sysprobe::plan_read(p);
   return fd;
 }
 
 /* Read calls of a clean run over n bytes, each moving at most chunk. */
 unsigned int clean_read_calls(unsigned int chunk, unsigned int n) {
-  int fd = input_file(n);
-  sysprobe::plan p;
-  p.chunk = chunk;
-  sysprobe::plan_read(p);
+  int fd = input_file(n, {chunk});
   {
     ifdstreambuf b(fd);
     istream is(&b);
@@ -339,12 +317,7 @@ TEST(interrupted_reads_deliver_the_input) {
     unsigned int calls = clean_read_calls(r.chunk, r.n);
     for (unsigned int k = 1; k <= calls; ++k) {
       CONTEXT("chunk %u, read %u of %u interrupted", r.chunk, k, calls);
-      int fd = input_file(r.n);
-      sysprobe::plan p;
-      p.chunk = r.chunk;
-      p.at = k;
-      p.error = EINTR;
-      sysprobe::plan_read(p);
+      int fd = input_file(r.n, {r.chunk, k, EINTR});
       {
         ifdstreambuf b(fd);
         istream is(&b);
@@ -365,12 +338,7 @@ TEST(failed_read_loses_nothing) {
     unsigned int calls = clean_read_calls(chunk, IN_TOTAL);
     for (unsigned int k = 1; k <= calls; ++k) {
       CONTEXT("chunk %u, read %u of %u fails with EIO", chunk, k, calls);
-      int fd = input_file(IN_TOTAL);
-      sysprobe::plan p;
-      p.chunk = chunk;
-      p.at = k;
-      p.error = EIO;
-      sysprobe::plan_read(p);
+      int fd = input_file(IN_TOTAL, {chunk, k, EIO});
       {
         ifdstreambuf b(fd);
         unsigned int first = get_pieces(b, 0, IN_TOTAL);
@@ -396,11 +364,7 @@ TEST(file_streams_through_faults) {
            static_cast<int>(getpid()));
   {
     sysprobe::watch(sysprobe::next_fd());
-    sysprobe::plan p;
-    p.chunk = 7;
-    p.at = 3;
-    p.error = EINTR;
-    sysprobe::plan_write(p);
+    sysprobe::plan_write({7, 3, EINTR});
     ofstream out(path);
     CHECK(out.is_open());
     write_pieces(out, 0, OUT_TOTAL);
@@ -411,11 +375,7 @@ TEST(file_streams_through_faults) {
   }
   {
     sysprobe::watch(sysprobe::next_fd());
-    sysprobe::plan p;
-    p.chunk = 1;
-    p.at = 5;
-    p.error = EINTR;
-    sysprobe::plan_read(p);
+    sysprobe::plan_read({1, 5, EINTR});
     ifstream in(path);
     CHECK(in.is_open());
     CHECK(read_pieces(in, OUT_TOTAL));

@@ -25,9 +25,13 @@ struct hash {
   }
 };
 
-/* Sizes of the blocks copied in turn: below, at and above the buffers'
- * bypass and sizes, up to a megabyte. */
-const unsigned int blocks[] = {1, 100, 127, 128, 239, 240, 241, 255, 256, 4096, 65536, CHUNK, 7};
+/* Size of the step-th block, of at most left bytes: in turn below, at and
+ * above the buffers' bypass and sizes, up to a megabyte. */
+unsigned int block(unsigned int step, unsigned long long left) {
+  static const unsigned int sizes[] = {1, 100, 127, 128, 239, 240, 241, 255, 256, 4096, 65536, CHUNK, 7};
+  unsigned int n = sizes[step % (sizeof sizes / sizeof *sizes)];
+  return n < left ? n : static_cast<unsigned int>(left);
+}
 
 double now() {
   timespec t;
@@ -89,8 +93,7 @@ int main(int argc, char** argv) {
     }
     unsigned long long x = 0x9E3779B97F4A7C15ull, done = 0;
     for (unsigned int step = 0; done < size && out.good(); ++step) {
-      unsigned int n = blocks[step % (sizeof blocks / sizeof *blocks)];
-      if (n > size - done) n = static_cast<unsigned int>(size - done);
+      unsigned int n = block(step, size - done);
       for (unsigned int i = 0; i < n; ++i) {
         x ^= x << 13, x ^= x >> 7, x ^= x << 17;
         buf[i] = static_cast<char>(x >> 32);
@@ -112,8 +115,7 @@ int main(int argc, char** argv) {
     ofstream out(by_block);
     unsigned long long done = 0;
     for (unsigned int step = 0; done < size && in.good() && out.good(); ++step) {
-      unsigned int n = blocks[step % (sizeof blocks / sizeof *blocks)];
-      if (n > size - done) n = static_cast<unsigned int>(size - done);
+      unsigned int n = block(step, size - done);
       in.read(buf, n);
       out.write(buf, n);
       done += n;
