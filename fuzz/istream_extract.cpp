@@ -157,9 +157,9 @@ const char* numeric(istringstream& is, const place& p, unsigned int s0, unsigned
   unsigned int k = p.take(bound);
   memcpy(tok, p.text + p.start, k);
   tok[k] = 0;
-  /* The token reaches the conversion as a C string: a NUL byte in it hides
-   * the rest, and whether that fails is left open here. */
-  if (strlen(tok) != k) return nullptr;
+  /* A NUL byte is part of the token: the conversion stops before it, so the
+   * token is not whole. */
+  if (strlen(tok) != k) return (s1 & fail) ? nullptr : "a token with a NUL byte in it passed";
   bool cut = k < p.full && !by_width;
   T m;
   bool fits;

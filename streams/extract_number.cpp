@@ -11,24 +11,30 @@
  * for double and long double. */
 static unsigned int integer_token_size(unsigned int bytes) { return bytes > 4 ? 32 : 16; }
 
-/* Reads the token of a number into tok[size]: false, with nothing changed,
- * when the stream is not good. A width from 1 to size - 1 bounds the token
- * as the program asked; otherwise a token the buffer cannot hold fails
- * (its rest stays in the stream) rather than pass for a shorter number. */
-static bool number_token(istream& is, char* tok, unsigned int size) {
+/* Reads the token of a number into tok[size] and returns its end: null,
+ * with nothing changed, when the stream is not good. A width from 1 to
+ * size - 1 bounds the token as the program asked; otherwise a token the
+ * buffer cannot hold fails (its rest stays in the stream) rather than pass
+ * for a shorter number. A NUL byte read into the token is kept, so the end
+ * is found as the last NUL: the bytes past the terminator keep their
+ * non-zero fill. */
+static const char* number_token(istream& is, char* tok, unsigned int size) {
   istream::sentry k(is);
-  if (!k.ok) return false;
+  if (!k.ok) return nullptr;
   unsigned int w = is.width();
   bool by_width = w >= 1 && w < size;
+  memset(tok, 1, size);
   tok[0] = 0;
   is >> setw(by_width ? w + 1 : size);
   extract_cstring(is, tok);
   is.width(w);
-  if (!by_width && strlen(tok) == size - 1) {
+  const char* end = tok + size - 1;
+  while (*end) --end;
+  if (!by_width && end == tok + size - 1) {
     int c = is.rdbuf()->sgetc();
     if (c != EOF && !isspace(c)) is.setstate(ios::failbit);
   }
-  return true;
+  return end;
 }
 
 /* The value of the token, clamped to [lo, hi]; a rest that does not convert,
@@ -36,11 +42,12 @@ static bool number_token(istream& is, char* tok, unsigned int size) {
 static bool signed_number(istream& is, long long& v, long long lo, long long hi,
                           unsigned int size) {
   char tok[32];
-  if (!number_token(is, tok, size)) return false;
+  const char* last = number_token(is, tok, size);
+  if (!last) return false;
   char* end;
   errno = 0;
   long long r = strtoll(tok, &end, number_base(is.flags()));
-  bool fail = *end != 0 || errno == ERANGE;
+  bool fail = end != last || errno == ERANGE;
   if (r < lo) {
     r = lo;
     fail = true;
@@ -58,11 +65,12 @@ static bool signed_number(istream& is, long long& v, long long lo, long long hi,
 static bool unsigned_number(istream& is, unsigned long long& v, unsigned long long hi,
                             unsigned int size) {
   char tok[32];
-  if (!number_token(is, tok, size)) return false;
+  const char* last = number_token(is, tok, size);
+  if (!last) return false;
   char* end;
   errno = 0;
   unsigned long long r = strtoull(tok, &end, number_base(is.flags()));
-  bool fail = *end != 0 || errno == ERANGE;
+  bool fail = end != last || errno == ERANGE;
   if (r > hi) {
     if (tok[0] == '-' && 0 - r <= hi) {
       r &= hi;
@@ -96,12 +104,13 @@ template <class T>
 static istream& extract_float(istream& is, T& v, T (*convert)(const char*, char**),
                               unsigned int size) {
   char tok[64];
-  if (!number_token(is, tok, size)) return is;
+  const char* last = number_token(is, tok, size);
+  if (!last) return is;
   char* end;
   errno = 0;
   T r = convert(tok, &end);
   v = r;
-  if (*end != 0 || (errno == ERANGE && __builtin_isinf(r))) is.setstate(ios::failbit);
+  if (end != last || (errno == ERANGE && __builtin_isinf(r))) is.setstate(ios::failbit);
   return is;
 }
 

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include <brisk/istream.h>
+#include <brisk/sstream.h>
 #include <brisk/string.h>
 #include "check.h"
 #include "fixture.h"
@@ -589,4 +590,34 @@ TEST(stream_layouts) {
   const char* base = reinterpret_cast<const char*>(&io);
   CHECK_EQ(reinterpret_cast<const char*>(static_cast<ostream*>(&io)), base + sizeof(void*));
   CHECK_EQ(reinterpret_cast<const char*>(static_cast<ios*>(&io)), base + 2 * sizeof(void*));
+}
+
+/* A NUL byte is part of a token like any other non-space byte: a number
+ * followed by it has not used its whole token. */
+TEST(numbers_with_a_nul_in_the_token) {
+  static const struct {
+    const char* text;
+    unsigned int n;
+    bool floating;
+  } cases[] = {
+      {"12\0ab c", 7, false}, {"\0 1", 3, false}, {"7\0", 2, false},
+      {"1.5\0x", 5, true},    {"\0", 1, true},
+  };
+  for (const auto& c : cases) {
+    CONTEXT("%s token of %u bytes", c.floating ? "double" : "int", c.n);
+    istringstream is(string(c.text, c.n));
+    if (c.floating) {
+      double d;
+      is >> d;
+    } else {
+      int i;
+      is >> i;
+    }
+    CHECK(is.rdstate() & ios::failbit);
+  }
+  istringstream ok(string("12 \0", 4));
+  int i = 0;
+  ok >> i;
+  CHECK_EQ(i, 12);
+  CHECK_EQ(ok.rdstate(), 0u);
 }
