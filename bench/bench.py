@@ -9,7 +9,8 @@ print the same checksum, or the row is marked and the run fails.
 
   bench.py BUILD_DIR [--quick] [--smoke] [--no-callgrind] [--only WORD]
 
---quick: two sizes per workload (none of the heavy ones), three timed runs; --smoke: every program
+--quick: two sizes per workload (none of the heavy ones), three timed runs,
+callgrind only on programs under 0.3 s (else 3 s); --smoke: every program
 once at a tiny size, checksums only (what CI may run). Results go to
 results/bench.json and bench.txt beside BUILD_DIR."""
 import concurrent.futures
@@ -176,6 +177,10 @@ def main():
     use_callgrind = not smoke and "--no-callgrind" not in args
     only = args[args.index("--only") + 1] if "--only" in args else None
     runs, warmup = (3, 0) if quick else (5, 1)
+    # Programs slower than this (libbrisk side) are not run under callgrind,
+    # which takes some fifty times as long.
+    callgrind_max = 0.3 if quick else 3.0
+    load_before = os.getloadavg()
     rows = []
     tmp = tempfile.mkdtemp(prefix="bench-")
     for label, prog, case, ref, ref_label, sizes, goal in WORKLOADS:
@@ -211,7 +216,7 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             futs = {}
             for i, r in enumerate(rows):
-                if r["heavy"]:
+                if r["heavy"] or (r["t_brisk"] or 0) > callgrind_max:
                     continue
                 for side in ("brisk", "ref"):
                     d = tempfile.mkdtemp(dir=tmp)
@@ -226,7 +231,8 @@ def main():
     results = os.path.join(os.path.dirname(build), "results")
     os.makedirs(results, exist_ok=True)
     with open(os.path.join(results, "bench.json"), "w") as f:
-        json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows), f, indent=1)
+        json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows, load_before=load_before,
+                       load_after=os.getloadavg()), f, indent=1)
     with open(os.path.join(results, "bench.txt"), "w") as f:
         f.write(text + "\n")
     if not all(r["same"] for r in rows):

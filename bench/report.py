@@ -90,11 +90,17 @@ def findings(bench, size, calls):
     """What the figures mean, goal by goal; every number from this run."""
     out = []
     w = out.append
+
+    def heading(title):
+        if out:
+            w("")
+        w("### " + title)
+        w("")
+
     t1 = row(bench, "multiset<int> insert", "std::multiset")
     t2 = row(bench, "multiset<int> insert+find+erase", "std::multiset")
     wc = row(bench, "map<string,unsigned> word count", "std::map<std::string,unsigned>")
-    w("### Trees")
-    w("")
+    heading("Trees")
     if t1 and t2 and wc:
         w("At the largest sizes libbrisk's multiset takes %s (insert) and %s (insert, find, erase) of the "
           "reference's time and %s and %s of its instructions; the word count %s of the time and %s of the "
@@ -109,10 +115,7 @@ def findings(bench, size, calls):
     w("by design), where std::string keeps words of up to 15 bytes inside the object; and `string::compare`")
     w("(bytes ordered as signed values) walks the common prefix a word at a time, where std::string uses the")
     w("C library's vectorised memcmp.")
-    w("")
-    w("")
-    w("### Formatting")
-    w("")
+    heading("Formatting")
     si = row(bench, "ostringstream << int", "std::ostringstream")
     sd = row(bench, "ostringstream << double", "std::ostringstream")
     sdc = row(bench, "ostringstream << double", "snprintf %.6f")
@@ -130,10 +133,7 @@ def findings(bench, size, calls):
         w("Into a file, libbrisk's `ofdstreambuf` writes its 255-character put area with one write(2) each time "
           "it fills: formatting 1,000,000 ints into an ofstream took %s read/write calls against %s for "
           "std::ofstream (8 KiB buffer)." % ("{:,}".format(calls["format_brisk"]), "{:,}".format(calls["format_std"])))
-    w("")
-    w("")
-    w("### Reading")
-    w("")
+    heading("Reading")
     rf = row(bench, "ifstream >> int", "std::ifstream")
     rc = row(bench, "cin >> int (pipe)", "std::cin")
     ru = row(bench, "cin >> int (pipe)", "std::cin, unsynced")
@@ -147,18 +147,14 @@ def findings(bench, size, calls):
           % ("{:,}".format(calls["parse_brisk"]), "{:,}".format(calls["parse_std"])))
     w("The read area's size is a rule of the library (a 256-byte buffer per stream, for small memory): the")
     w("time spent in those calls stays as long as the rule does, whatever the extractor costs.")
-    w("")
-    w("### Addresses")
-    w("")
+    heading("Addresses")
     pf = row(bench, "IPAddr6::fromStr", "inet_pton")
     ps = row(bench, "IPAddr6::str", "inet_ntop")
     if pf and ps:
         w("`IPAddr6::fromStr` is level with inet_pton (%s of the time, %s of the instructions): not faster, as the "
           "goal asks. `IPAddr6::str` takes %s of inet_ntop's time and %s of its instructions, a heap block for "
           "the returned string included." % (fr(pf["ratio"]), fr(iratio(pf)), fr(ps["ratio"]), fr(iratio(ps))))
-    w("")
-    w("### Growth by push_back: a rule of the library")
-    w("")
+    heading("Growth by push_back: a rule of the library")
     vp = row(bench, "vector<int> push_back", "std::vector", 10**6)
     vh = row(bench, "vector<int> push_back", "std::vector", 10**6, heavy=True)
     sv = row(bench, "svector<int> push_back", "std::vector")
@@ -186,9 +182,7 @@ def findings(bench, size, calls):
     w("These are the library's rules (exact growth trades copying for memory: the brisk figures in the heap")
     w("column are the smaller ones at small sizes); users who append much call reserve() first, or pick")
     w("svector.")
-    w("")
-    w("### Size and start-up")
-    w("")
+    heading("Size and start-up")
     lb = size["libbrisk"]
     sec = lb.get("sections", {})
     if sec:
@@ -374,6 +368,9 @@ def main():
     w("|---|---|")
     for k, v in machine():
         w("| %s | %s |" % (k, v))
+    if bench.get("load_before"):
+        w("| load average (1, 5, 15 min) at the start and end of the timed runs | %s; %s |" % (
+            ", ".join("%.1f" % x for x in bench["load_before"]), ", ".join("%.1f" % x for x in bench["load_after"])))
     w("")
     w("## Goals")
     w("")
@@ -408,7 +405,9 @@ def main():
     w("process (start-up and data generation included, the same in both); `xR` repeats the work R times so that")
     w("small sizes take measurable time; `(1 run)` rows are timed once and not run under callgrind. Instructions")
     w("are callgrind's count for the whole process; heap is the peak of the bytes in use (usable sizes) counted")
-    w("by bench/heapcount.c, standing in for malloc.")
+    w("by bench/heapcount.c, standing in for malloc. On a busy machine (see the load average above) the")
+    w("times move from run to run by tens of percent; the instruction counts do not, and are the figures")
+    w("to compare first.")
     w("")
     w(table)
     w("")
