@@ -1,8 +1,10 @@
 /* The red-black tree core and the two trees on it: the owning tree_base and
- * the intrusive sectree_base. Both run the same linking, unlinking, search
- * and placement code; they differ in how an element is compared (an
- * ordering policy below) and in what becomes of a node that leaves. */
+ * the intrusive sectree_base. Both run the same linking and unlinking, and
+ * the search and placement rules of brisk/tree_rules.h; they differ in how
+ * an element is compared (an ordering below) and in what becomes of a node
+ * that leaves. */
 #include <brisk/tree.h>
+#include <brisk/tree_rules.h>
 #include "runtime/internal.h"
 
 typedef tree_node_base rbnode;
@@ -237,7 +239,7 @@ static void zero(rbnode* n) {
   n->left = n->right = nullptr;
 }
 
-/* ---- search and placement, over an ordering policy ----
+/* ---- the orderings of the placement rules (brisk/tree_rules.h) ----
  * key(n) is what the comparator receives for a node, less(a, b) the test. */
 
 namespace {
@@ -256,116 +258,11 @@ struct node_order {
   }
 };
 
-/* Where a new node goes: insert_at(x, y, z). */
-struct slot {
-  rbnode* x;
-  rbnode* y;
-};
-
-/* The placement rules leave either a slot or the equal node found. */
-struct placement {
-  slot s;
-  rbnode* equal;
-};
-
-template <bool upper, class O>
-rbnode* bound(const O& o, rbnode* h, void* k) {
-  rbnode* y = h;
-  rbnode* x = root_of(h);
-  while (x) {
-    if (upper ? o.less(k, o.key(x)) : !o.less(o.key(x), k)) {
-      y = x;
-      x = x->left;
-    } else {
-      x = x->right;
-    }
-  }
-  return y;
-}
-
-template <class O>
-rbnode* find_node(const O& o, rbnode* h, void* k) {
-  rbnode* j = bound<false>(o, h, k);
-  return j == h || o.less(k, o.key(j)) ? h : j;
-}
-
-template <class O>
-unsigned int count_equal(const O& o, rbnode* h, void* k) {
-  tree_iterator_base i = {bound<false>(o, h, k)};
-  rbnode* last = bound<true>(o, h, k);
-  unsigned int n = 0;
-  for (; i.node != last; i.incr()) ++n;
-  return n;
-}
-
 template <class O>
 tree_iterator_base insert_at(const O& o, unsigned int& count, rbnode* h, rbnode* x, rbnode* y, rbnode* z) {
-  link_node(h, y, z, y == h || x || o.less(o.key(z), o.key(y)));
+  link_node(h, y, z, tree_hangs_left(o, h, x, y, z));
   ++count;
   return tree_iterator_base{z};
-}
-
-template <class O>
-slot equal_slot(const O& o, rbnode* h, void* v) {
-  rbnode* y = h;
-  for (rbnode* x = root_of(h); x;) {
-    y = x;
-    x = o.less(v, o.key(x)) ? x->left : x->right;
-  }
-  return slot{nullptr, y};
-}
-
-template <class O>
-placement unique_slot(const O& o, rbnode* h, void* v) {
-  rbnode* y = h;
-  bool went_left = true;
-  for (rbnode* x = root_of(h); x;) {
-    y = x;
-    went_left = o.less(v, o.key(x));
-    x = went_left ? x->left : x->right;
-  }
-  tree_iterator_base j = {y};
-  if (went_left) {
-    if (y == h->left) return placement{slot{nullptr, y}, nullptr};
-    j.decr();
-  }
-  if (!o.less(o.key(j.node), v)) return placement{slot{nullptr, nullptr}, j.node};
-  return placement{slot{nullptr, y}, nullptr};
-}
-
-/* Before b's successor h: as b's right child when that is free, else as
- * h's left child (then free, since b is h's predecessor). */
-inline slot between(rbnode* b, rbnode* h) { return b->right ? slot{h, h} : slot{nullptr, b}; }
-
-/* A hint is taken only when v fits right before it (or after the last
- * node, for the end); otherwise the search from the root decides. */
-template <class O>
-slot equal_hint_slot(const O& o, rbnode* h, rbnode* hint, void* v) {
-  if (hint == h->left) {
-    if (root_of(h) && !o.less(o.key(hint), v)) return slot{hint, hint};
-  } else if (hint == h) {
-    if (!o.less(v, o.key(h->right))) return slot{nullptr, h->right};
-  } else {
-    tree_iterator_base b = {hint};
-    b.decr();
-    if (!o.less(v, o.key(b.node)) && !o.less(o.key(hint), v)) return between(b.node, hint);
-  }
-  return equal_slot(o, h, v);
-}
-
-template <class O>
-placement unique_hint_slot(const O& o, rbnode* h, rbnode* hint, void* v) {
-  if (hint == h->left) {
-    if (root_of(h) && o.less(v, o.key(hint))) return placement{slot{hint, hint}, nullptr};
-  } else if (hint == h) {
-    if (o.less(o.key(h->right), v)) return placement{slot{nullptr, h->right}, nullptr};
-  } else {
-    tree_iterator_base b = {hint};
-    b.decr();
-    if (o.less(o.key(b.node), v) && o.less(v, o.key(hint)))
-      return placement{between(b.node, hint), nullptr};
-  }
-  return unique_slot(o, h, v);
 }
 
 /* Returns the tree to the empty state after its nodes are gone. */
@@ -393,23 +290,23 @@ tree_iterator_base tree_base::insert_node(rbnode* x, rbnode* y, rbnode* z) {
 
 /* The makers run after the search, only when a node is to be linked. */
 tree_iterator_base tree_base::insert_equal(void* v, maker_fn maker) {
-  slot s = equal_slot(value_order{this}, &header, v);
+  tree_slot s = tree_equal_slot(value_order{this}, &header, v);
   return insert_node(s.x, s.y, maker(v));
 }
 
 tree_iterator_base tree_base::insert_equal(tree_iterator_base hint, void* v, maker_fn maker) {
-  slot s = equal_hint_slot(value_order{this}, &header, hint.node, v);
+  tree_slot s = tree_equal_hint_slot(value_order{this}, &header, hint.node, v);
   return insert_node(s.x, s.y, maker(v));
 }
 
 pair<tree_iterator_base, bool> tree_base::insert_unique(void* v, maker_fn maker) {
-  placement p = unique_slot(value_order{this}, &header, v);
+  tree_placement p = tree_unique_slot(value_order{this}, &header, v);
   if (p.equal) return pair<tree_iterator_base, bool>(tree_iterator_base{p.equal}, false);
   return pair<tree_iterator_base, bool>(insert_node(p.s.x, p.s.y, maker(v)), true);
 }
 
 tree_iterator_base tree_base::insert_unique(tree_iterator_base hint, void* v, maker_fn maker) {
-  placement p = unique_hint_slot(value_order{this}, &header, hint.node, v);
+  tree_placement p = tree_unique_hint_slot(value_order{this}, &header, hint.node, v);
   if (p.equal) return tree_iterator_base{p.equal};
   return insert_node(p.s.x, p.s.y, maker(v));
 }
@@ -450,18 +347,18 @@ void tree_base::clear(destroyer_fn destroyer) {
 }
 
 tree_iterator_base tree_base::lower_bound(void* k) const {
-  return tree_iterator_base{bound<false>(value_order{this}, end_node(), k)};
+  return tree_iterator_base{tree_bound<false>(value_order{this}, end_node(), k)};
 }
 
 tree_iterator_base tree_base::upper_bound(void* k) const {
-  return tree_iterator_base{bound<true>(value_order{this}, end_node(), k)};
+  return tree_iterator_base{tree_bound<true>(value_order{this}, end_node(), k)};
 }
 
 tree_iterator_base tree_base::find(void* k) const {
-  return tree_iterator_base{find_node(value_order{this}, end_node(), k)};
+  return tree_iterator_base{tree_find(value_order{this}, end_node(), k)};
 }
 
-unsigned int tree_base::count(void* k) const { return count_equal(value_order{this}, end_node(), k); }
+unsigned int tree_base::count(void* k) const { return tree_count(value_order{this}, end_node(), k); }
 
 /* The cloner sees a node, its right subtree, then its left child with that
  * child's right subtree, and so on down the left chain. */
@@ -518,23 +415,23 @@ tree_iterator_base sectree_base::insert_node(rbnode* x, rbnode* y, rbnode* z) {
 }
 
 tree_iterator_base sectree_base::insert_equal(rbnode* z) {
-  slot s = equal_slot(node_order{compare}, &header, z);
+  tree_slot s = tree_equal_slot(node_order{compare}, &header, z);
   return insert_node(s.x, s.y, z);
 }
 
 tree_iterator_base sectree_base::insert_equal(tree_iterator_base hint, rbnode* z) {
-  slot s = equal_hint_slot(node_order{compare}, &header, hint.node, z);
+  tree_slot s = tree_equal_hint_slot(node_order{compare}, &header, hint.node, z);
   return insert_node(s.x, s.y, z);
 }
 
 pair<tree_iterator_base, bool> sectree_base::insert_unique(rbnode* z) {
-  placement p = unique_slot(node_order{compare}, &header, z);
+  tree_placement p = tree_unique_slot(node_order{compare}, &header, z);
   if (p.equal) return pair<tree_iterator_base, bool>(tree_iterator_base{p.equal}, false);
   return pair<tree_iterator_base, bool>(insert_node(p.s.x, p.s.y, z), true);
 }
 
 tree_iterator_base sectree_base::insert_unique(tree_iterator_base hint, rbnode* z) {
-  placement p = unique_hint_slot(node_order{compare}, &header, hint.node, z);
+  tree_placement p = tree_unique_hint_slot(node_order{compare}, &header, hint.node, z);
   if (p.equal) return tree_iterator_base{p.equal};
   return insert_node(p.s.x, p.s.y, z);
 }
@@ -554,15 +451,15 @@ void sectree_base::clear() {
 }
 
 tree_iterator_base sectree_base::lower_bound(rbnode* k) const {
-  return tree_iterator_base{bound<false>(node_order{compare}, end_node(), k)};
+  return tree_iterator_base{tree_bound<false>(node_order{compare}, end_node(), k)};
 }
 
 tree_iterator_base sectree_base::upper_bound(rbnode* k) const {
-  return tree_iterator_base{bound<true>(node_order{compare}, end_node(), k)};
+  return tree_iterator_base{tree_bound<true>(node_order{compare}, end_node(), k)};
 }
 
 tree_iterator_base sectree_base::find(rbnode* k) const {
-  return tree_iterator_base{find_node(node_order{compare}, end_node(), k)};
+  return tree_iterator_base{tree_find(node_order{compare}, end_node(), k)};
 }
 
-unsigned int sectree_base::count(rbnode* k) const { return count_equal(node_order{compare}, end_node(), k); }
+unsigned int sectree_base::count(rbnode* k) const { return tree_count(node_order{compare}, end_node(), k); }

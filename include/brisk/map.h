@@ -17,16 +17,12 @@ class map : public unique_tree<pair<const K, V>, K, Cmp, pair<const K, V>> {
   map() {}
 
   /* The value of k, inserted value-initialised when k is new. */
-  V& operator[](const K& k) { return slot(&k, &make_key_copy); }
-  V& operator[](K&& k) { return slot(&k, &make_key_move); }
-
- private:
-  V& slot(const K* k, tree_base::maker_fn maker) {
-    return (*this->put(k, maker).first).second;
+  V& operator[](const K& k) {
+    return (*this->put(k, [&] { return base::build(k, V()); }).first).second;
   }
-  /* The tree hands the makers the caller's pointer: here a key. */
-  static tree_node_base* make_key_copy(void* k) { return base::build(*static_cast<const K*>(k), V()); }
-  static tree_node_base* make_key_move(void* k) { return base::build(move(*static_cast<K*>(k)), V()); }
+  V& operator[](K&& k) {
+    return (*this->put(k, [&] { return base::build(move(k), V()); }).first).second;
+  }
 };
 
 template <class K, class V, class Cmp = less<K>>

@@ -2,15 +2,19 @@
  *
  * A node is the three-word tree_node_base with the value right behind it
  * (a leading pad, when the value needs more alignment, keeps it aligned).
- * The comparator reads a key at every pointer it gets: a value's address is
- * its key's (a map's pair holds its key first), so searches pass the key
- * itself. A stateless ordering costs no memory; another is kept in the
- * container and reached through the tree's context. */
+ * Searches and placements run the rules of <brisk/tree_rules.h> here, with
+ * the ordering inline on the keys; the core links the new node (its
+ * insert_node) and erases. The core's own comparator, which insert_node's
+ * side rule calls, reads a key at every pointer it gets: a value's address
+ * is its key's (a map's pair holds its key first). A stateless ordering
+ * costs no memory; another is kept in the container and reached through
+ * the tree's context. */
 #ifndef BRISK_ORDERED_TREE_H
 #define BRISK_ORDERED_TREE_H
 
 #include <brisk/node_alloc.h>
 #include <brisk/tree.h>
+#include <brisk/tree_rules.h>
 
 /* How a position reaches its element: the value right behind the node
  * (owning trees), or the object the node is a base of (intrusive ones). */
@@ -21,6 +25,26 @@ struct tree_value_behind {
 struct tree_value_derived {
   template <class V>
   static V* of(tree_node_base* n) { return static_cast<V*>(n); }
+};
+
+/* The key of an element: the element itself (sets), or its first (maps). */
+template <class K, class V>
+struct tree_key_of {
+  static const K& of(const V& v) { return v.first; }
+};
+template <class K>
+struct tree_key_of<K, K> {
+  static const K& of(const K& v) { return v; }
+};
+
+/* The ordering the placement rules run with in the typed trees: Cmp (the
+ * ordering, or a reference to the one a container keeps) called inline on
+ * the keys of the elements that Access finds at the nodes. */
+template <class V, class K, class Access, class Cmp>
+struct tree_typed_order {
+  Cmp c;
+  static const K& key(tree_node_base* n) { return tree_key_of<K, V>::of(*Access::template of<const V>(n)); }
+  bool less(const K& a, const K& b) const { return c(a, b); }
 };
 
 /* Bidirectional position over a tree; V is the element type seen. */
@@ -69,8 +93,10 @@ bool operator!=(const tree_iter<A, X>& a, const tree_iter<B, X>& b) { return a.p
 template <class C, bool stateless = __is_empty(C)>
 class tree_ordering {
  public:
+  typedef const C& ref;
   explicit tree_ordering(const C& c) : c_(c) {}
   void* context() { return &c_; }
+  const C& cmp() const { return c_; }
   static const C& of(void* context) { return *static_cast<const C*>(context); }
   C key_comp() const { return c_; }
   void swap_ordering(tree_ordering& o) { ::swap(c_, o.c_); }
@@ -82,8 +108,10 @@ class tree_ordering {
 template <class C>
 class tree_ordering<C, true> {
  public:
+  typedef C ref;
   explicit tree_ordering(const C&) {}
   void* context() { return nullptr; }
+  C cmp() const { return C(); }
   static C of(void*) { return C(); }
   C key_comp() const { return C(); }
   void swap_ordering(tree_ordering&) {}
@@ -142,14 +170,14 @@ class ordered_tree : private tree_ordering<Cmp> {
   bool empty() const { return t_.node_count == 0; }
   Cmp key_comp() const { return ordering::key_comp(); }
 
-  iterator find(const K& k) { return at(t_.find(key(k))); }
-  const_iterator find(const K& k) const { return at(t_.find(key(k))); }
-  unsigned int count(const K& k) const { return t_.count(key(k)); }
-  bool contains(const K& k) const { return t_.find(key(k)).node != t_.end_node(); }
-  iterator lower_bound(const K& k) { return at(t_.lower_bound(key(k))); }
-  const_iterator lower_bound(const K& k) const { return at(t_.lower_bound(key(k))); }
-  iterator upper_bound(const K& k) { return at(t_.upper_bound(key(k))); }
-  const_iterator upper_bound(const K& k) const { return at(t_.upper_bound(key(k))); }
+  iterator find(const K& k) { return iterator(tree_find(order(), head(), k)); }
+  const_iterator find(const K& k) const { return const_iterator(tree_find(order(), head(), k)); }
+  unsigned int count(const K& k) const { return tree_count(order(), head(), k); }
+  bool contains(const K& k) const { return tree_find(order(), head(), k) != head(); }
+  iterator lower_bound(const K& k) { return iterator(tree_bound<false>(order(), head(), k)); }
+  const_iterator lower_bound(const K& k) const { return const_iterator(tree_bound<false>(order(), head(), k)); }
+  iterator upper_bound(const K& k) { return iterator(tree_bound<true>(order(), head(), k)); }
+  const_iterator upper_bound(const K& k) const { return const_iterator(tree_bound<true>(order(), head(), k)); }
   pair<iterator, iterator> equal_range(const K& k) {
     return pair<iterator, iterator>(lower_bound(k), upper_bound(k));
   }
@@ -159,8 +187,12 @@ class ordered_tree : private tree_ordering<Cmp> {
 
   /* The hint is taken when v belongs right before it (so a sorted run
    * inserted at the end costs no search). */
-  iterator insert(const_iterator hint, const V& v) { return put(hint, const_cast<V*>(&v), &make_copy); }
-  iterator insert(const_iterator hint, V&& v) { return put(hint, &v, &make_move); }
+  iterator insert(const_iterator hint, const V& v) {
+    return put(hint, key_of(v), [&] { return build(v); });
+  }
+  iterator insert(const_iterator hint, V&& v) {
+    return put(hint, key_of(v), [&] { return build(move(v)); });
+  }
   template <class It, enable_if_iterator<It> = 0>
   void insert(It first, It last) {
     for (; first != last; ++first) insert(cend(), *first);
@@ -188,9 +220,18 @@ class ordered_tree : private tree_ordering<Cmp> {
  protected:
   tree_base t_;
 
+  typedef tree_typed_order<V, K, tree_value_behind, typename ordering::ref> order_type;
+  order_type order() const { return order_type{ordering::cmp()}; }
+  tree_node_base* head() const { return t_.end_node(); }
+  static const K& key_of(const V& v) { return tree_key_of<K, V>::of(v); }
   static V* value(tree_node_base* n) { return reinterpret_cast<V*>(n + 1); }
-  static void* key(const K& k) { return const_cast<K*>(&k); }
-  static iterator at(tree_iterator_base p) { return iterator(p.node); }
+
+  /* Links the node that make() builds (called once, after the search) in
+   * the slot the rules chose. */
+  template <class Make>
+  iterator link(tree_slot s, Make make) {
+    return iterator(t_.insert_node(s.x, s.y, make()).node);
+  }
 
   /* Bytes before the node that align the value behind its three words. */
   static constexpr size_t lead =
@@ -216,15 +257,13 @@ class ordered_tree : private tree_ordering<Cmp> {
     brisk_node_free(reinterpret_cast<char*>(n) - lead);
   }
 
-  /* Makers: from a value to copy or to move, or a node already built
-   * (emplace builds first, to have the key). */
-  static tree_node_base* make_copy(void* v) { return build(*static_cast<const V*>(v)); }
-  static tree_node_base* make_move(void* v) { return build(move(*static_cast<V*>(v))); }
-  static tree_node_base* adopt(void* v) { return static_cast<tree_node_base*>(v) - 1; }
 
  private:
-  iterator put(const_iterator hint, void* v, tree_base::maker_fn maker) {
-    return at(multi ? t_.insert_equal(hint.pos, v, maker) : t_.insert_unique(hint.pos, v, maker));
+  template <class Make>
+  iterator put(const_iterator hint, const K& k, Make make) {
+    if (multi) return link(tree_equal_hint_slot(order(), head(), hint.pos.node, k), make);
+    tree_placement p = tree_unique_hint_slot(order(), head(), hint.pos.node, k);
+    return p.equal ? iterator(p.equal) : link(p.s, make);
   }
   static bool compare(void* context, void* a, void* b) {
     return ordering::of(context)(*static_cast<const K*>(a), *static_cast<const K*>(b));
@@ -248,25 +287,38 @@ class unique_tree : public ordered_tree<V, K, Cmp, IV, false> {
   unique_tree() {}
 
   using base::insert;
-  pair<iterator, bool> insert(const V& v) { return put(&v, &base::make_copy); }
-  pair<iterator, bool> insert(V&& v) { return put(&v, &base::make_move); }
+  pair<iterator, bool> insert(const V& v) {
+    return put(base::key_of(v), [&] { return base::build(v); });
+  }
+  pair<iterator, bool> insert(V&& v) {
+    return put(base::key_of(v), [&] { return base::build(move(v)); });
+  }
 
+  /* Builds first, to have the key; a refused node is released. */
   template <class... A>
   pair<iterator, bool> emplace(A&&... a) {
     tree_node_base* n = base::build(forward<A>(a)...);
-    pair<iterator, bool> r = put(base::value(n), &base::adopt);
+    pair<iterator, bool> r = put(base::key_of(*base::value(n)), [n] { return n; });
     if (!r.second) base::destroy(n);
     return r;
   }
 
   using base::erase;
   /* Returns 1 when k was there, else 0. */
-  unsigned int erase(const K& k) { return this->t_.erase(base::key(k), &base::destroy); }
+  unsigned int erase(const K& k) {
+    tree_node_base* j = tree_find(base::order(), base::head(), k);
+    if (j == base::head()) return 0;
+    this->t_.erase(tree_iterator_base{j}, &base::destroy);
+    return 1;
+  }
 
  protected:
-  pair<iterator, bool> put(const void* v, tree_base::maker_fn maker) {
-    pair<tree_iterator_base, bool> r = this->t_.insert_unique(const_cast<void*>(v), maker);
-    return pair<iterator, bool>(base::at(r.first), r.second);
+  /* make() runs only when k is new. */
+  template <class Make>
+  pair<iterator, bool> put(const K& k, Make make) {
+    tree_placement p = tree_unique_slot(base::order(), base::head(), k);
+    if (p.equal) return pair<iterator, bool>(iterator(p.equal), false);
+    return pair<iterator, bool>(base::link(p.s, make), true);
   }
 };
 
@@ -282,28 +334,33 @@ class equal_tree : public ordered_tree<V, K, Cmp, IV, true> {
   equal_tree() {}
 
   using base::insert;
-  iterator insert(const V& v) { return put(&v, &base::make_copy); }
-  iterator insert(V&& v) { return put(&v, &base::make_move); }
+  iterator insert(const V& v) {
+    return put(base::key_of(v), [&] { return base::build(v); });
+  }
+  iterator insert(V&& v) {
+    return put(base::key_of(v), [&] { return base::build(move(v)); });
+  }
 
   template <class... A>
   iterator emplace(A&&... a) {
     tree_node_base* n = base::build(forward<A>(a)...);
-    return put(base::value(n), &base::adopt);
+    return put(base::key_of(*base::value(n)), [n] { return n; });
   }
 
   using base::erase;
-  /* Erases every element equal to k; returns how many. */
+  /* Erases every element equal to k; returns how many (the count drops by
+   * as many, so they need no walk of their own). */
   unsigned int erase(const K& k) {
     pair<iterator, iterator> r = this->equal_range(k);
-    unsigned int n = 0;
-    for (iterator i = r.first; i != r.second; ++i) ++n;
+    unsigned int before = this->size();
     erase(r.first, r.second);
-    return n;
+    return before - this->size();
   }
 
  private:
-  iterator put(const void* v, tree_base::maker_fn maker) {
-    return base::at(this->t_.insert_equal(const_cast<void*>(v), maker));
+  template <class Make>
+  iterator put(const K& k, Make make) {
+    return base::link(tree_equal_slot(base::order(), base::head(), k), make);
   }
 };
 

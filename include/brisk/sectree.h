@@ -3,7 +3,8 @@
  * the caller's; the tree links them, and zeroes every node it removes.
  * Cmp (default <) compares two T and must be stateless. Searches take a
  * probe object holding the key, which need not be in the tree. The tree
- * cannot be copied or moved (its nodes point at it). */
+ * cannot be copied or moved (its nodes point at it). Searches and
+ * placements run inline with Cmp; sectree_base links and unlinks. */
 #ifndef BRISK_SECTREE_H
 #define BRISK_SECTREE_H
 
@@ -43,13 +44,19 @@ class sectree {
   /* x must be in no tree. When an equal object is there, x is left as it
    * was and the result is the other's position with false. */
   pair<iterator, bool> insert_unique(T& x) {
-    pair<tree_iterator_base, bool> r = t_.insert_unique(node(x));
-    return pair<iterator, bool>(at(r.first.node), r.second);
+    tree_placement p = tree_unique_slot(order(), head(), x);
+    if (p.equal) return pair<iterator, bool>(at(p.equal), false);
+    return pair<iterator, bool>(link(p.s, x), true);
   }
-  iterator insert_unique(const_iterator hint, T& x) { return at(t_.insert_unique(hint.pos, node(x)).node); }
+  iterator insert_unique(const_iterator hint, T& x) {
+    tree_placement p = tree_unique_hint_slot(order(), head(), hint.pos.node, x);
+    return p.equal ? at(p.equal) : link(p.s, x);
+  }
   /* After the equal ones. */
-  iterator insert_equal(T& x) { return at(t_.insert_equal(node(x)).node); }
-  iterator insert_equal(const_iterator hint, T& x) { return at(t_.insert_equal(hint.pos, node(x)).node); }
+  iterator insert_equal(T& x) { return link(tree_equal_slot(order(), head(), x), x); }
+  iterator insert_equal(const_iterator hint, T& x) {
+    return link(tree_equal_hint_slot(order(), head(), hint.pos.node, x), x);
+  }
 
   /* Unlinks and zeroes; returns the following position. */
   iterator erase(const_iterator pos) {
@@ -61,11 +68,11 @@ class sectree {
   void erase(T& x) { t_.erase(tree_iterator_base{node(x)}); }
   void clear() { t_.clear(); }
 
-  iterator find(const T& probe) { return at(t_.find(node(probe)).node); }
-  const_iterator find(const T& probe) const { return const_iterator(t_.find(node(probe)).node); }
-  unsigned int count(const T& probe) const { return t_.count(node(probe)); }
-  iterator lower_bound(const T& probe) { return at(t_.lower_bound(node(probe)).node); }
-  iterator upper_bound(const T& probe) { return at(t_.upper_bound(node(probe)).node); }
+  iterator find(const T& probe) { return at(tree_find(order(), head(), probe)); }
+  const_iterator find(const T& probe) const { return const_iterator(tree_find(order(), head(), probe)); }
+  unsigned int count(const T& probe) const { return tree_count(order(), head(), probe); }
+  iterator lower_bound(const T& probe) { return at(tree_bound<false>(order(), head(), probe)); }
+  iterator upper_bound(const T& probe) { return at(tree_bound<true>(order(), head(), probe)); }
   pair<iterator, iterator> equal_range(const T& probe) {
     return pair<iterator, iterator>(lower_bound(probe), upper_bound(probe));
   }
@@ -77,6 +84,9 @@ class sectree {
     return const_cast<tree_node_base*>(static_cast<const tree_node_base*>(&x));
   }
   static iterator at(tree_node_base* n) { return iterator(n); }
+  static tree_typed_order<T, T, tree_value_derived, Cmp> order() { return {Cmp()}; }
+  tree_node_base* head() const { return t_.end_node(); }
+  iterator link(tree_slot s, T& x) { return at(t_.insert_node(s.x, s.y, node(x)).node); }
   static bool compare(tree_node_base* a, tree_node_base* b) {
     return Cmp()(static_cast<const T&>(*a), static_cast<const T&>(*b));
   }

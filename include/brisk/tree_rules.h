@@ -1,0 +1,131 @@
+/* The placement rules of the red-black trees: where a key is found and
+ * where a new node goes, written once over an ordering O:
+ *   o.key(n)     what the ordering sees of a node of the tree,
+ *   o.less(a, b) the strict ordering test between keys and o.key results.
+ * The library runs them with its comparator pointers (tree_base and
+ * sectree_base); the typed containers run them inline with their own
+ * ordering, then link the new node through the core's insert_node and erase
+ * through the core, so both place every node alike.
+ * The rules only read the tree; h is its header (the end position). */
+#ifndef BRISK_TREE_RULES_H
+#define BRISK_TREE_RULES_H
+
+#include <brisk/tree.h>
+
+/* Where a new node z goes: insert_node(x, y, z). */
+struct tree_slot {
+  tree_node_base* x;
+  tree_node_base* y;
+};
+
+/* Unique placement leaves either a slot or the equal node already there. */
+struct tree_placement {
+  tree_slot s;
+  tree_node_base* equal;
+};
+
+/* The first node not before k (upper: the first after k), or h. */
+template <bool upper, class O, class K>
+tree_node_base* tree_bound(const O& o, tree_node_base* h, const K& k) {
+  tree_node_base* y = h;
+  tree_node_base* x = h->parent_node();
+  while (x) {
+    if (upper ? o.less(k, o.key(x)) : !o.less(o.key(x), k)) {
+      y = x;
+      x = x->left;
+    } else {
+      x = x->right;
+    }
+  }
+  return y;
+}
+
+/* The first node equal to k, or h. */
+template <class O, class K>
+tree_node_base* tree_find(const O& o, tree_node_base* h, const K& k) {
+  tree_node_base* j = tree_bound<false>(o, h, k);
+  return j == h || o.less(k, o.key(j)) ? h : j;
+}
+
+template <class O, class K>
+unsigned int tree_count(const O& o, tree_node_base* h, const K& k) {
+  tree_iterator_base i = {tree_bound<false>(o, h, k)};
+  tree_node_base* last = tree_bound<true>(o, h, k);
+  unsigned int n = 0;
+  for (; i.node != last; i.incr()) ++n;
+  return n;
+}
+
+/* The side rule of insert_node(x, y, z): x is a force-left flag. */
+template <class O>
+bool tree_hangs_left(const O& o, tree_node_base* h, tree_node_base* x, tree_node_base* y, tree_node_base* z) {
+  return y == h || x || o.less(o.key(z), o.key(y));
+}
+
+/* After the elements equal to v. */
+template <class O, class K>
+tree_slot tree_equal_slot(const O& o, tree_node_base* h, const K& v) {
+  tree_node_base* y = h;
+  for (tree_node_base* x = h->parent_node(); x;) {
+    y = x;
+    x = o.less(v, o.key(x)) ? x->left : x->right;
+  }
+  return tree_slot{nullptr, y};
+}
+
+template <class O, class K>
+tree_placement tree_unique_slot(const O& o, tree_node_base* h, const K& v) {
+  tree_node_base* y = h;
+  bool went_left = true;
+  for (tree_node_base* x = h->parent_node(); x;) {
+    y = x;
+    went_left = o.less(v, o.key(x));
+    x = went_left ? x->left : x->right;
+  }
+  tree_iterator_base j = {y};
+  if (went_left) {
+    if (y == h->left) return tree_placement{tree_slot{nullptr, y}, nullptr};
+    j.decr();
+  }
+  if (!o.less(o.key(j.node), v)) return tree_placement{tree_slot{nullptr, nullptr}, j.node};
+  return tree_placement{tree_slot{nullptr, y}, nullptr};
+}
+
+/* Before b's successor n: as b's right child when that is free, else as
+ * n's left child (then free, since b is n's predecessor). */
+inline tree_slot tree_between(tree_node_base* b, tree_node_base* n) {
+  return b->right ? tree_slot{n, n} : tree_slot{nullptr, b};
+}
+
+/* A hint is taken only when v fits right before it (or after the last
+ * node, for the end); otherwise the search from the root decides. */
+template <class O, class K>
+tree_slot tree_equal_hint_slot(const O& o, tree_node_base* h, tree_node_base* hint, const K& v) {
+  if (hint == h->left) {
+    if (h->parent_node() && !o.less(o.key(hint), v)) return tree_slot{hint, hint};
+  } else if (hint == h) {
+    if (!o.less(v, o.key(h->right))) return tree_slot{nullptr, h->right};
+  } else {
+    tree_iterator_base b = {hint};
+    b.decr();
+    if (!o.less(v, o.key(b.node)) && !o.less(o.key(hint), v)) return tree_between(b.node, hint);
+  }
+  return tree_equal_slot(o, h, v);
+}
+
+template <class O, class K>
+tree_placement tree_unique_hint_slot(const O& o, tree_node_base* h, tree_node_base* hint, const K& v) {
+  if (hint == h->left) {
+    if (h->parent_node() && o.less(v, o.key(hint))) return tree_placement{tree_slot{hint, hint}, nullptr};
+  } else if (hint == h) {
+    if (o.less(o.key(h->right), v)) return tree_placement{tree_slot{nullptr, h->right}, nullptr};
+  } else {
+    tree_iterator_base b = {hint};
+    b.decr();
+    if (o.less(o.key(b.node), v) && o.less(v, o.key(hint)))
+      return tree_placement{tree_between(b.node, hint), nullptr};
+  }
+  return tree_unique_slot(o, h, v);
+}
+
+#endif
