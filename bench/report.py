@@ -78,7 +78,13 @@ def row(bench, label, ref_label, n=None, heavy=False):
     return max(rs, key=lambda r: r["n"]) if rs else None
 
 
-def iratio(r):
+def iratio(r, bench=None):
+    """Instruction ratio of r; with bench, of the largest size of r's pair
+    that was counted (the largest ones may be too slow for callgrind)."""
+    if bench is not None and r:
+        counted = [x for x in bench["rows"] if x["label"] == r["label"] and x["ref_label"] == r["ref_label"]
+                   and x["instr_brisk"] and x["instr_ref"]]
+        r = max(counted, key=lambda x: x["n"] * x["reps"]) if counted else None
     return r["instr_brisk"] / r["instr_ref"] if r and r["instr_brisk"] and r["instr_ref"] else None
 
 
@@ -104,8 +110,8 @@ def findings(bench, size, calls):
     if t1 and t2 and wc:
         w("At the largest sizes libbrisk's multiset takes %s (insert) and %s (insert, find, erase) of the "
           "reference's time and %s and %s of its instructions; the word count %s of the time and %s of the "
-          "instructions." % (fr(t1["ratio"]), fr(t2["ratio"]), fr(iratio(t1)), fr(iratio(t2)), fr(wc["ratio"]),
-                              fr(iratio(wc))))
+          "instructions." % (fr(t1["ratio"]), fr(t2["ratio"]), fr(iratio(t1, bench)), fr(iratio(t2, bench)),
+                              fr(wc["ratio"]), fr(iratio(wc, bench))))
     w("The cause is the type-erased tree core: the descent that finds a key's place runs inside libbrisk.so")
     w("and calls the container's comparator through a function pointer with a context at every level, where")
     w("std::multiset inlines both the descent and `<`. The profiles below show the descent (`equal_slot`,")
@@ -127,7 +133,7 @@ def findings(bench, size, calls):
           "Doubles go through snprintf on both sides, so there the two are close (%s of the time against "
           "std::ostringstream); against bare snprintf(\"%%.6f\") into a buffer (%s) the stream layer can only add "
           "cost, since floating-point text stays with the C library."
-          % (fr(si["ratio"]), fr(iratio(si)), fr(sd["ratio"]), fr(sdc["ratio"])))
+          % (fr(si["ratio"]), fr(iratio(si, bench)), fr(sd["ratio"]), fr(sdc["ratio"])))
     if calls.get("format_brisk") and calls.get("format_std"):
         w("")
         w("Into a file, libbrisk's `ofdstreambuf` writes its 255-character put area with one write(2) each time "
@@ -140,7 +146,7 @@ def findings(bench, size, calls):
     if rf and rc and ru:
         w("`ifstream >> int` takes %s of std::ifstream's time while executing %s of its instructions; `cin >> int` "
           "from a pipe takes %s of the time of std::cin as it is by default (synchronised with stdio) and %s of "
-          "std::cin after sync_with_stdio(false)." % (fr(rf["ratio"]), fr(iratio(rf)), fr(rc["ratio"]), fr(ru["ratio"])))
+          "std::cin after sync_with_stdio(false)." % (fr(rf["ratio"]), fr(iratio(rf, bench)), fr(rc["ratio"]), fr(ru["ratio"])))
     if calls.get("parse_brisk") and calls.get("parse_std"):
         w("The time goes to the kernel: `ifdstreambuf` refills its 240-byte read area with one read(2) each "
           "time, %s calls for the 1,000,000 ints of the file against %s for std::ifstream."
@@ -151,9 +157,11 @@ def findings(bench, size, calls):
     pf = row(bench, "IPAddr6::fromStr", "inet_pton")
     ps = row(bench, "IPAddr6::str", "inet_ntop")
     if pf and ps:
-        w("`IPAddr6::fromStr` is level with inet_pton (%s of the time, %s of the instructions): not faster, as the "
-          "goal asks. `IPAddr6::str` takes %s of inet_ntop's time and %s of its instructions, a heap block for "
-          "the returned string included." % (fr(pf["ratio"]), fr(iratio(pf)), fr(ps["ratio"]), fr(iratio(ps))))
+        faster = all(r["ratio"] < 1.0 for r in bench["rows"] if r["goal"] == "fromStr" and r["ratio"])
+        w("`IPAddr6::fromStr` takes %s of inet_pton's time and %s of its instructions (%s). `IPAddr6::str` takes "
+          "%s of inet_ntop's time and %s of its instructions, a heap block for the returned string included."
+          % (fr(pf["ratio"]), fr(iratio(pf, bench)), "faster at every size" if faster else "not faster at every size",
+             fr(ps["ratio"]), fr(iratio(ps, bench))))
     heading("Growth by push_back: a rule of the library")
     vp = row(bench, "vector<int> push_back", "std::vector", 10**6)
     vh = row(bench, "vector<int> push_back", "std::vector", 10**6, heavy=True)
