@@ -226,7 +226,7 @@ def main():
                 rows[i]["instr_" + side] = f.result()
     text = table(rows)
     print(text)
-    if smoke:  # a check, not a measurement: the results of the last run stay
+    if smoke or only:  # a check or a partial run: the results of the last full run stay
         sys.exit(0 if all(r["same"] for r in rows) else 1)
     results = os.path.join(os.path.dirname(build), "results")
     os.makedirs(results, exist_ok=True)

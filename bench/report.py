@@ -32,6 +32,9 @@ def machine():
         ("host compiler", sh("g++ --version | head -1")),
         ("cross compiler", sh("mipsel-linux-gnu-g++ --version | head -1")),
         ("C library", sh("ldd --version | head -1")),
+        ("source", "commit %s%s" % (sh("git rev-parse --short HEAD"),
+                                    " with uncommitted changes" if sh("git status --porcelain -- include runtime string "
+                                                                     "containers streams net bench") else "")),
         ("tools", "%s, %s, %s" % (sh("hyperfine --version"), sh("valgrind --version"),
                                    sh("qemu-mipsel --version | head -1"))),
     ]
@@ -88,11 +91,27 @@ def iratio(r, bench=None):
     return r["instr_brisk"] / r["instr_ref"] if r and r["instr_brisk"] and r["instr_ref"] else None
 
 
+def share(profiles, prog, case, *needles):
+    """Summed self cost (percent) of the profiled functions of prog's case
+    whose names hold any of needles, or None when it was not profiled."""
+    for r, cmd, total, top in profiles:
+        if r["prog"] == prog and r["case"] == case:
+            return sum(p for p, name in top if any(n in name for n in needles))
+    return None
+
+
+def per_item(r):
+    """Extra instructions of the libbrisk program per element handled."""
+    if not r or not r["instr_brisk"] or not r["instr_ref"]:
+        return None
+    return (r["instr_brisk"] - r["instr_ref"]) / float(r["n"] * r["reps"])
+
+
 def fr(x, nd=2):
     return ("%." + str(nd) + "f") % x if x is not None else "-"
 
 
-def findings(bench, size, calls):
+def findings(bench, size, calls, profiles):
     """What the figures mean, goal by goal; every number from this run."""
     out = []
     w = out.append
@@ -112,28 +131,32 @@ def findings(bench, size, calls):
           "reference's time and %s and %s of its instructions; the word count %s of the time and %s of the "
           "instructions." % (fr(t1["ratio"]), fr(t2["ratio"]), fr(iratio(t1, bench)), fr(iratio(t2, bench)),
                               fr(wc["ratio"]), fr(iratio(wc, bench))))
-    w("The cause is the type-erased tree core: the descent that finds a key's place runs inside libbrisk.so")
-    w("and calls the container's comparator through a function pointer with a context at every level, where")
-    w("std::multiset inlines both the descent and `<`. The profiles below show the descent (`equal_slot`,")
-    w("`unique_slot`) and the comparator thunk (`ordered_tree<...>::compare`) on top. Node allocation costs the")
-    w("same on both sides (one malloc per element). For `map<string, unsigned>` two more costs add up: every")
-    w("lookup builds its key `string(p, n)` on the heap (libbrisk's string has no in-object buffer: two pointers,")
-    w("by design), where std::string keeps words of up to 15 bytes inside the object; and `string::compare`")
-    w("(bytes ordered as signed values) walks the common prefix a word at a time, where std::string uses the")
-    w("C library's vectorised memcmp.")
+    w("The tree's rules are written once: the typed templates run the descent that finds a key's place")
+    w("inline with their own ordering (brisk/tree_rules.h), and link, rebalance and erase through the core in")
+    w("libbrisk.so, as std::multiset calls `_Rb_tree_insert_and_rebalance` in libstdc++.so. Node allocation")
+    w("is the same on both sides, one malloc per element.")
+    cmp_share = share(profiles, "wordcount", "count", "string::compare")
+    if cmp_share:
+        w("In the word count, `string::compare` takes %.0f%% of the libbrisk program's instructions (profile "
+          "below): it orders bytes as signed values and walks the common prefix a word at a time, where "
+          "std::string calls the C library's vectorised memcmp. And every lookup builds its key `string(p, n)` "
+          "on the heap: libbrisk's string is two pointers with no in-object buffer, by design, where "
+          "std::string keeps words of up to 15 bytes inside the object." % cmp_share)
     heading("Formatting")
     si = row(bench, "ostringstream << int", "std::ostringstream")
     sd = row(bench, "ostringstream << double", "std::ostringstream")
     sdc = row(bench, "ostringstream << double", "snprintf %.6f")
     fi = row(bench, "ofstream << int", "std::ofstream")
     if si and sd and sdc and fi:
-        w("`ostringstream << int` takes %s of std::ostringstream's time (%s of its instructions): libbrisk formats "
-          "every int with snprintf(\"%%d\"), whose share is on top of its profile below, and then passes the text "
-          "and the separator through `write_padded`, `ostream::write` and `streambuf::xsputn`. "
+        pf_share = share(profiles, "format", "ss_int", "printf", "_itoa", "_IO_")
+        w("`ostringstream << int` takes %s of std::ostringstream's time (%s of its instructions)%s. "
           "Doubles go through snprintf on both sides, so there the two are close (%s of the time against "
           "std::ostringstream); against bare snprintf(\"%%.6f\") into a buffer (%s) the stream layer can only add "
           "cost, since floating-point text stays with the C library."
-          % (fr(si["ratio"]), fr(iratio(si, bench)), fr(sd["ratio"]), fr(sdc["ratio"])))
+          % (fr(si["ratio"]), fr(iratio(si, bench)),
+             (": the C library's printf machinery (snprintf(\"%%d\") for every int) takes %.0f%% of the libbrisk "
+              "program's instructions (profile below)" % pf_share) if pf_share else "",
+             fr(sd["ratio"]), fr(sdc["ratio"])))
     if calls.get("format_brisk") and calls.get("format_std"):
         w("")
         w("Into a file, libbrisk's `ofdstreambuf` writes its 255-character put area with one write(2) each time "
@@ -174,14 +197,14 @@ def findings(bench, size, calls):
           "elements move whenever the allocator's slack runs out, so push_back costs grow with the square of the "
           "size. One vector<int> of 1,000,000 built by push_back took %s (%s allocations) against %s for "
           "std::vector (%s)%s. The same with reserve() first takes %s of std::vector's time, and svector, which "
-          "doubles, %s: what remains there is the chain of out-of-line calls that every push_back makes to "
-          "read the capacity back from the allocator (for vector: `insert_raw`, `reserve_raw`, "
-          "`sizeOfAllocatedMem`, `malloc_usable_size`), where std::vector compares two pointers inline."
+          "doubles, %s; there libbrisk executes %s more instructions per push_back than std::vector (%s for "
+          "svector), the cost of reading the capacity back from the allocator at each one where std::vector "
+          "compares two pointers."
           % (fmt_t(vp["t_brisk"]), "{:,}".format(vp["allocs_brisk"]), fmt_t(vp["t_ref"]),
              "{:,}".format(vp["allocs_ref"]),
              ("; two of them in a row took %s, because glibc raised its mmap threshold after the first and the "
               "second grew inside the heap, where the slack is a few bytes" % fmt_t(vh["t_brisk"])) if vh else "",
-             fr(vr["ratio"]), fr(sv["ratio"])))
+             fr(vr["ratio"]), fr(sv["ratio"]), fr(per_item(vr), 0), fr(per_item(sv), 0)))
     if sp:
         w("")
         w("A string built by push_back to 64 KiB takes %s of std::string's time%s." % (
@@ -389,7 +412,7 @@ def main():
     w("")
     w("What the figures mean, and what costs where a goal is missed:")
     w("")
-    w(findings(bench, size, calls))
+    w(findings(bench, size, calls, profiles))
     w("")
     if profiles:
         w("### Profiles of the rows that miss their goal")
