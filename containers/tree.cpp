@@ -22,22 +22,22 @@ static inline void set_black(rbnode* n) { n->parent &= ~RED; }
 static inline void set_red(rbnode* n) { n->parent |= RED; }
 static inline rbnode* root_of(const rbnode* h) { return parent_of(h); }
 
-rbnode* tree_minimum(rbnode* x) {
+/* The library's own walks use these, not the exported functions, whose
+ * calls the compiler may not inline. */
+static inline rbnode* leftmost(rbnode* x) {
   while (x->left) x = x->left;
   return x;
 }
-
-rbnode* tree_maximum(rbnode* x) {
+static inline rbnode* rightmost(rbnode* x) {
   while (x->right) x = x->right;
   return x;
 }
 
-void tree_iterator_base::incr() {
-  rbnode* x = node;
-  if (x->right) {
-    node = tree_minimum(x->right);
-    return;
-  }
+rbnode* tree_minimum(rbnode* x) { return leftmost(x); }
+rbnode* tree_maximum(rbnode* x) { return rightmost(x); }
+
+static rbnode* successor(rbnode* x) {
+  if (x->right) return leftmost(x->right);
   rbnode* y = parent_of(x);
   while (x == y->right) {
     x = y;
@@ -45,8 +45,10 @@ void tree_iterator_base::incr() {
   }
   /* Climbing from the last node when it is the root passes the header and
    * comes back to the root; the test leaves the position on the header. */
-  node = x->right != y ? y : x;
+  return x->right != y ? y : x;
 }
+
+void tree_iterator_base::incr() { node = successor(node); }
 
 void tree_iterator_base::decr() {
   rbnode* x = node;
@@ -55,7 +57,7 @@ void tree_iterator_base::decr() {
     return;
   }
   if (x->left) {
-    node = tree_maximum(x->left);
+    node = rightmost(x->left);
     return;
   }
   rbnode* y = parent_of(x);
@@ -72,7 +74,7 @@ typedef rbnode* rbnode::*side;
 constexpr side LEFT = &rbnode::left, RIGHT = &rbnode::right;
 
 /* Makes n take old's place under old's parent p (or as the root). */
-static void replace_child(rbnode* old, rbnode* n, rbnode* p, rbnode* h) {
+static inline void replace_child(rbnode* old, rbnode* n, rbnode* p, rbnode* h) {
   if (old == root_of(h))
     set_parent(h, n);
   else if (old == p->left)
@@ -83,7 +85,7 @@ static void replace_child(rbnode* old, rbnode* n, rbnode* p, rbnode* h) {
 
 /* Rotates x towards L: its R child y takes its place. */
 template <side L, side R>
-static void rotate(rbnode* x, rbnode* h) {
+static inline void rotate(rbnode* x, rbnode* h) {
   rbnode* y = x->*R;
   x->*R = y->*L;
   if (y->*L) set_parent(y->*L, x);
@@ -184,7 +186,7 @@ static void unlink_node(rbnode* h, rbnode* z) {
   } else if (!z->right) {
     x = z->left;
   } else {
-    y = tree_minimum(z->right);
+    y = leftmost(z->right);
     x = y->right;
   }
   if (y != z) {
@@ -210,8 +212,8 @@ static void unlink_node(rbnode* h, rbnode* z) {
     xp = parent_of(z);
     if (x) set_parent(x, xp);
     replace_child(z, x, xp, h);
-    if (h->left == z) h->left = z->right ? tree_minimum(x) : xp;
-    if (h->right == z) h->right = z->left ? tree_maximum(x) : xp;
+    if (h->left == z) h->left = z->right ? leftmost(x) : xp;
+    if (h->right == z) h->right = z->left ? rightmost(x) : xp;
   }
   if (z->parent & RED) return;
   while (x != root_of(h) && is_black(x)) {
@@ -311,11 +313,14 @@ tree_iterator_base tree_base::insert_unique(tree_iterator_base hint, void* v, ma
   return insert_node(p.s.x, p.s.y, maker(v));
 }
 
-void tree_base::erase(tree_iterator_base pos, destroyer_fn destroyer) {
-  unlink_node(&header, pos.node);
-  destroyer(pos.node);
-  --node_count;
+/* One element out: unlinked, released, counted. */
+static void erase_one(tree_base& t, rbnode* n, tree_base::destroyer_fn destroyer) {
+  unlink_node(&t.header, n);
+  destroyer(n);
+  --t.node_count;
 }
+
+void tree_base::erase(tree_iterator_base pos, destroyer_fn destroyer) { erase_one(*this, pos.node, destroyer); }
 
 /* The whole range goes without rebalancing; otherwise one by one in
  * ascending order, stepping on before each node is released. */
@@ -324,17 +329,17 @@ void tree_base::erase(tree_iterator_base first, tree_iterator_base last, destroy
     clear(destroyer);
     return;
   }
-  while (first.node != last.node) {
-    tree_iterator_base pos = first;
-    first.incr();
-    erase(pos, destroyer);
+  for (rbnode* n = first.node; n != last.node;) {
+    rbnode* next = successor(n);
+    erase_one(*this, n, destroyer);
+    n = next;
   }
 }
 
 unsigned int tree_base::erase(void* k, destroyer_fn destroyer) {
-  tree_iterator_base j = find(k);
-  if (j.node == &header) return 0;
-  erase(j, destroyer);
+  rbnode* j = tree_find(value_order{this}, &header, k);
+  if (j == &header) return 0;
+  erase_one(*this, j, destroyer);
   return 1;
 }
 
@@ -380,8 +385,8 @@ rbnode* tree_base::copy(rbnode* x, rbnode* p, cloner_fn cloner) {
 void tree_base::copy_over(const tree_base& src, cloner_fn cloner) {
   rbnode* r = copy(src.root(), &header, cloner);
   set_parent(&header, r);
-  header.left = tree_minimum(r);
-  header.right = tree_maximum(r);
+  header.left = leftmost(r);
+  header.right = rightmost(r);
   node_count = src.node_count;
 }
 

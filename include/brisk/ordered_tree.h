@@ -179,10 +179,14 @@ class ordered_tree : private tree_ordering<Cmp> {
   iterator upper_bound(const K& k) { return iterator(tree_bound<true>(order(), head(), k)); }
   const_iterator upper_bound(const K& k) const { return const_iterator(tree_bound<true>(order(), head(), k)); }
   pair<iterator, iterator> equal_range(const K& k) {
-    return pair<iterator, iterator>(lower_bound(k), upper_bound(k));
+    tree_node_base* upper;
+    tree_node_base* lower = tree_bounds(order(), head(), k, &upper);
+    return pair<iterator, iterator>(iterator(lower), iterator(upper));
   }
   pair<const_iterator, const_iterator> equal_range(const K& k) const {
-    return pair<const_iterator, const_iterator>(lower_bound(k), upper_bound(k));
+    tree_node_base* upper;
+    tree_node_base* lower = tree_bounds(order(), head(), k, &upper);
+    return pair<const_iterator, const_iterator>(const_iterator(lower), const_iterator(upper));
   }
 
   /* The hint is taken when v belongs right before it (so a sorted run

@@ -24,11 +24,9 @@ struct tree_placement {
   tree_node_base* equal;
 };
 
-/* The first node not before k (upper: the first after k), or h. */
+/* The bound walk from x down, y the bound found so far. */
 template <bool upper, class O, class K>
-tree_node_base* tree_bound(const O& o, tree_node_base* h, const K& k) {
-  tree_node_base* y = h;
-  tree_node_base* x = h->parent_node();
+tree_node_base* tree_bound_below(const O& o, tree_node_base* x, tree_node_base* y, const K& k) {
   while (x) {
     if (upper ? o.less(k, o.key(x)) : !o.less(o.key(x), k)) {
       y = x;
@@ -40,6 +38,34 @@ tree_node_base* tree_bound(const O& o, tree_node_base* h, const K& k) {
   return y;
 }
 
+/* The first node not before k (upper: the first after k), or h. */
+template <bool upper, class O, class K>
+tree_node_base* tree_bound(const O& o, tree_node_base* h, const K& k) {
+  return tree_bound_below<upper>(o, h->parent_node(), h, k);
+}
+
+/* Both bounds at once: the two walks are one down to the first node equal
+ * to k, and part there (the lower one to its left, the upper one to its
+ * right). */
+template <class O, class K>
+tree_node_base* tree_bounds(const O& o, tree_node_base* h, const K& k, tree_node_base** upper) {
+  tree_node_base* y = h;
+  tree_node_base* x = h->parent_node();
+  while (x) {
+    if (o.less(o.key(x), k)) {
+      x = x->right;
+    } else if (o.less(k, o.key(x))) {
+      y = x;
+      x = x->left;
+    } else {
+      *upper = tree_bound_below<true>(o, x->right, y, k);
+      return tree_bound_below<false>(o, x->left, x, k);
+    }
+  }
+  *upper = y;
+  return y;
+}
+
 /* The first node equal to k, or h. */
 template <class O, class K>
 tree_node_base* tree_find(const O& o, tree_node_base* h, const K& k) {
@@ -47,10 +73,11 @@ tree_node_base* tree_find(const O& o, tree_node_base* h, const K& k) {
   return j == h || o.less(k, o.key(j)) ? h : j;
 }
 
+/* The steps from the lower bound of k to its upper bound. */
 template <class O, class K>
 unsigned int tree_count(const O& o, tree_node_base* h, const K& k) {
-  tree_iterator_base i = {tree_bound<false>(o, h, k)};
-  tree_node_base* last = tree_bound<true>(o, h, k);
+  tree_node_base* last;
+  tree_iterator_base i = {tree_bounds(o, h, k, &last)};
   unsigned int n = 0;
   for (; i.node != last; i.incr()) ++n;
   return n;
