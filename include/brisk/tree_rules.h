@@ -73,11 +73,12 @@ tree_node_base* tree_find(const O& o, tree_node_base* h, const K& k) {
   return j == h || o.less(k, o.key(j)) ? h : j;
 }
 
-/* The steps from the lower bound of k to its upper bound. */
+/* The steps from the lower bound of k to its upper bound (two plain walks:
+ * less code than the shared descent of tree_bounds). */
 template <class O, class K>
 unsigned int tree_count(const O& o, tree_node_base* h, const K& k) {
-  tree_node_base* last;
-  tree_iterator_base i = {tree_bounds(o, h, k, &last)};
+  tree_iterator_base i = {tree_bound<false>(o, h, k)};
+  tree_node_base* last = tree_bound<true>(o, h, k);
   unsigned int n = 0;
   for (; i.node != last; i.incr()) ++n;
   return n;
