@@ -37,5 +37,5 @@ ostream& operator<<(ostream& os, double v) {
   } else {
     zeros = 0;
   }
-  return write_padded(os, text, len, at, zeros);
+  return zeros ? write_padded(os, text, len, at, zeros) : write_padded(os, text, len);
 }

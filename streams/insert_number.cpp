@@ -1,49 +1,71 @@
-#include <stdio.h>
-
 #include "streams/internal.h"
 
-/* bits is the value's pattern at its own width (wide: 64 bits, else 32);
- * signed values print with a sign in base 10 only. A base prefix is an item
- * of its own, so a pending width pads the prefix. */
-static ostream& insert_integer(ostream& os, unsigned long long bits, bool wide, bool is_signed) {
-  char text[32];
-  int base = number_base(os.flags());
-  int n;
-  if (base == 10 && is_signed) {
-    n = wide ? snprintf(text, sizeof text, "%lld", static_cast<long long>(bits))
-             : snprintf(text, sizeof text, "%d", static_cast<int>(bits));
-  } else {
-    const char* fmt;
-    if (base == 10) {
-      fmt = wide ? "%llu" : "%u";
-    } else {
-      if (os.flags() & ios::showbase) os << (base == 8 ? "0" : "0x");
-      fmt = base == 8 ? (wide ? "%llo" : "%o") : (wide ? "%llx" : "%x");
-    }
-    n = wide ? snprintf(text, sizeof text, fmt, bits)
-             : snprintf(text, sizeof text, fmt, static_cast<unsigned int>(bits));
-  }
-  return write_padded(os, text, static_cast<unsigned int>(n));
+static const char digit_chars[] = "0123456789abcdef";
+
+/* hi:lo becomes hi:lo / base; returns the remainder. A 32-bit target has no
+ * 64-bit divide instruction, and the compiler's helpers for it would cost
+ * more code than this: long division in 16-bit steps below the high word,
+ * each within 32 bits since base is below 2^16. */
+static unsigned int divide(unsigned int& hi, unsigned int& lo, unsigned int base) {
+  unsigned int part = (hi % base) << 16 | lo >> 16;
+  hi /= base;
+  unsigned int q = part / base;
+  part = (part % base) << 16 | (lo & 0xffff);
+  lo = q << 16 | part / base;
+  return part % base;
 }
 
-ostream& operator<<(ostream& os, int v) {
-  return insert_integer(os, static_cast<unsigned int>(v), false, true);
+/* The digits of v in base 8, 10 or 16, lower case, without leading zeros,
+ * written backwards from end; returns the first. The 32-bit rest takes
+ * base 10 with a constant divisor (a multiplication where the target has
+ * one) and the others as bit fields. */
+static char* put_digits(char* end, unsigned long long v, unsigned int base) {
+  unsigned int hi = static_cast<unsigned int>(v >> 32), lo = static_cast<unsigned int>(v);
+  while (hi) *--end = digit_chars[divide(hi, lo, base)];
+  if (base == 10) {
+    do *--end = static_cast<char>('0' + lo % 10);
+    while (lo /= 10);
+  } else {
+    unsigned int shift = base == 16 ? 4 : 3;
+    do *--end = digit_chars[lo & (base - 1)];
+    while (lo >>= shift);
+  }
+  return end;
 }
+
+/* bits is the value sign-extended to 64 bits; wide values print all 64 in
+ * base 8 and 16, the others their low 32. Signed values print with a sign
+ * in base 10 only. A base prefix is an item of its own, so a pending width
+ * pads the prefix. */
+static ostream& insert_integer(ostream& os, unsigned long long bits, bool wide, bool is_signed) {
+  char text[24]; /* 22 octal digits of 64 bits, or a sign and 20 digits */
+  char* end = text + sizeof text;
+  unsigned int flags = os.flags();
+  unsigned int base = number_base(flags);
+  bool negative = false;
+  if (base != 10) {
+    if (!wide) bits = static_cast<unsigned int>(bits);
+    /* "0x", or its first character "0" for octal. */
+    if (flags & ios::showbase) write_padded(os, "0x", base / 8);
+  } else if (is_signed && static_cast<long long>(bits) < 0) {
+    negative = true;
+    bits = 0 - bits;
+  }
+  char* p = put_digits(end, bits, base);
+  if (negative) *--p = '-';
+  return write_padded(os, p, static_cast<unsigned int>(end - p));
+}
+
+ostream& operator<<(ostream& os, int v) { return insert_integer(os, v, false, true); }
 ostream& operator<<(ostream& os, unsigned int v) { return insert_integer(os, v, false, false); }
-ostream& operator<<(ostream& os, long long v) {
-  return insert_integer(os, static_cast<unsigned long long>(v), true, true);
-}
+ostream& operator<<(ostream& os, long long v) { return insert_integer(os, v, true, true); }
 ostream& operator<<(ostream& os, unsigned long long v) { return insert_integer(os, v, true, false); }
 
 /* Pointers at their own width, as 0x and hexadecimal digits; the flags are
  * the same afterwards. */
 ostream& operator<<(ostream& os, const void* p) {
-  unsigned int f = os.flags();
-  os << showbase << hex;
-  if (sizeof p == sizeof(unsigned int))
-    os << static_cast<unsigned int>(reinterpret_cast<__UINTPTR_TYPE__>(p));
-  else
-    os << static_cast<unsigned long long>(reinterpret_cast<__UINTPTR_TYPE__>(p));
+  unsigned int f = os.flags((os.flags() & ~ios::basefield) | ios::showbase | ios::hex);
+  insert_integer(os, reinterpret_cast<__UINTPTR_TYPE__>(p), sizeof p > sizeof(unsigned int), false);
   os.flags(f);
   return os;
 }

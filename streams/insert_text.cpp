@@ -3,6 +3,7 @@
 #include <brisk/string.h>
 #include "streams/internal.h"
 
+/* s[0, at), zeros '0' characters, then s[at, n). */
 static void write_item(ostream& os, const char* s, unsigned int n, unsigned int at,
                        unsigned int zeros) {
   static const char zero_run[] = "0000000000000000000000000000000000000000000000000000000000000000";
@@ -17,12 +18,12 @@ static void write_item(ostream& os, const char* s, unsigned int n, unsigned int 
 
 ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int at,
                       unsigned int zeros) {
-  unsigned int w = os.width();
-  unsigned int f = os.flags();
-  os.setf(ios::right, ios::adjustfield);
-  os.width(0);
+  unsigned int w = os.width(0);
+  unsigned int f = os.setf(ios::right, ios::adjustfield);
   unsigned long long len = static_cast<unsigned long long>(n) + zeros;
-  if (len < w) {
+  if (len >= w) {
+    write_item(os, s, n, at, zeros);
+  } else {
     string fill(w - static_cast<unsigned int>(len), os.fill());
     if (f & ios::left) {
       write_item(os, s, n, at, zeros);
@@ -31,14 +32,16 @@ ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int a
       os.write(fill.data(), fill.size());
       write_item(os, s, n, at, zeros);
     }
-  } else {
-    write_item(os, s, n, at, zeros);
   }
   return os;
 }
 
+/* Most items need no padding: they go to write at once. */
 ostream& write_padded(ostream& os, const char* s, unsigned int n) {
-  return write_padded(os, s, n, n, 0);
+  if (n < os.width()) return write_padded(os, s, n, n, 0);
+  os.width(0);
+  os.setf(ios::right, ios::adjustfield);
+  return os.write(s, n);
 }
 
 ostream& operator<<(ostream& os, const char* s) {
@@ -50,6 +53,7 @@ ostream& operator<<(ostream& os, const string& s) { return write_padded(os, s.da
 ostream& operator<<(ostream& os, char c) { return write_padded(os, &c, 1); }
 
 ostream& operator<<(ostream& os, bool b) {
-  if (os.flags() & ios::boolalpha) return os << (b ? "true" : "false");
-  return os << (b ? "1" : "0");
+  if (os.flags() & ios::boolalpha)
+    return b ? write_padded(os, "true", 4) : write_padded(os, "false", 5);
+  return write_padded(os, b ? "1" : "0", 1);
 }

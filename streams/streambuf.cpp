@@ -42,13 +42,16 @@ unsigned int streambuf::xsgetn(char* s, unsigned int n) {
   return n;
 }
 
+/* Copy first: characters are left only when the area is full, so overflow
+ * takes the next one. A block that fits, the common call, skips the loop. */
 unsigned int streambuf::xsputn(const char* s, unsigned int n) {
+  if (n && n <= static_cast<unsigned int>(epptr - pptr)) {
+    memcpy(pptr, s, n);
+    pptr += n;
+    return n;
+  }
   unsigned int done = 0;
-  while (done < n) {
-    if (pptr == epptr) {
-      if (overflow(static_cast<unsigned char>(s[done])) == EOF) return done;
-      ++done;
-    }
+  for (;;) {
     unsigned int k = static_cast<unsigned int>(epptr - pptr);
     if (k > n - done) k = n - done;
     if (k) {
@@ -56,6 +59,8 @@ unsigned int streambuf::xsputn(const char* s, unsigned int n) {
       pptr += k;
       done += k;
     }
+    if (done == n) return n;
+    if (overflow(static_cast<unsigned char>(s[done])) == EOF) return done;
+    ++done;
   }
-  return n;
 }

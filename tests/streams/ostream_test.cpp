@@ -29,6 +29,12 @@ static const format_case format_cases[] = {
        os << 42 << 42;
      },
      "42    42", D},
+    {"left without width is reset too",
+     [](ostream& os) {
+       os.setf(ios::left, ios::adjustfield);
+       os << 42 << string("s") << 'c' << "t";
+     },
+     "42sct", D},
     {"fill * width 5 ab",
      [](ostream& os) {
        os.fill('*');
@@ -134,6 +140,133 @@ TEST(formatting) {
     CHECK_EQ(os.flags(), c.flags_after | ios::right);
     CHECK_EQ(os.width(), 0u);
     CHECK_EQ(os.rdstate(), 0u);
+  }
+}
+
+/* Writes v as its type T with the given base and showbase on a fresh stream. */
+template <class T>
+static void insert_as(sink& sk, T v, unsigned int base, bool show, unsigned int width = 0,
+                      bool left = false) {
+  ostream os(&sk);
+  os.setf(base, ios::basefield);
+  if (show) os << showbase;
+  if (left) os.setf(ios::left, ios::adjustfield);
+  os.width(width);
+  os << v;
+}
+
+/* The extremes and the places where the 64-bit digits cross a 32-bit
+ * word, in every base; the prefix comes before the digits of any value,
+ * 0 included, and never in decimal. */
+TEST(integer_edges) {
+  static const struct {
+    const char* name;
+    unsigned long long bits;
+    char type; /* i int, u unsigned int, l long long, U unsigned long long */
+    const char *dec, *oct, *hex;
+  } rows[] = {
+      {"int 0", 0, 'i', "0", "0", "0"},
+      {"INT_MIN", 0x80000000u, 'i', "-2147483648", "20000000000", "80000000"},
+      {"INT_MAX", 0x7fffffff, 'i', "2147483647", "17777777777", "7fffffff"},
+      {"UINT_MAX", 0xffffffffu, 'u', "4294967295", "37777777777", "ffffffff"},
+      {"long long 0", 0, 'l', "0", "0", "0"},
+      {"LLONG_MIN", 1ULL << 63, 'l', "-9223372036854775808", "1000000000000000000000",
+       "8000000000000000"},
+      {"-1 long long", ~0ULL, 'l', "-1", "1777777777777777777777", "ffffffffffffffff"},
+      {"2^32", 1ULL << 32, 'l', "4294967296", "40000000000", "100000000"},
+      {"2^32 + 5", (1ULL << 32) + 5, 'U', "4294967301", "40000000005", "100000005"},
+      {"10^19", 10000000000000000000ULL, 'U', "10000000000000000000", "1053071060221172000000",
+       "8ac7230489e80000"},
+      {"ULLONG_MAX", ~0ULL, 'U', "18446744073709551615", "1777777777777777777777",
+       "ffffffffffffffff"},
+  };
+  static const struct {
+    unsigned int base;
+    const char* prefix;
+  } bases[] = {{ios::dec, ""}, {ios::oct, "0"}, {ios::hex, "0x"}};
+  for (const auto& r : rows) {
+    for (unsigned int b = 0; b < 3; ++b) {
+      for (int show = 0; show < 2; ++show) {
+        CONTEXT("%s base %u%s", r.name, bases[b].base, show ? " showbase" : "");
+        sink sk;
+        if (r.type == 'i') insert_as(sk, static_cast<int>(r.bits), bases[b].base, show);
+        if (r.type == 'u') insert_as(sk, static_cast<unsigned int>(r.bits), bases[b].base, show);
+        if (r.type == 'l') insert_as(sk, static_cast<long long>(r.bits), bases[b].base, show);
+        if (r.type == 'U') insert_as(sk, r.bits, bases[b].base, show);
+        char want[40];
+        snprintf(want, sizeof want, "%s%s", show ? bases[b].prefix : "",
+                 b == 0 ? r.dec : b == 1 ? r.oct : r.hex);
+        CHECK_TEXT(sk, want);
+      }
+    }
+  }
+}
+
+/* The text the C library gives for v as T: "%d" and friends in decimal,
+ * the bit pattern with "%o" or "%x" otherwise, after the prefix, which is
+ * padded as an item of its own. */
+template <class T>
+static unsigned int c_library_text(char* out, unsigned int size, T v, unsigned int base,
+                                   bool show, unsigned int width, bool left) {
+  const bool wide = sizeof(T) > sizeof(int), is_signed = static_cast<T>(-1) < 0;
+  const char* conv = base == ios::dec ? (is_signed ? "d" : "u") : base == ios::oct ? "o" : "x";
+  char fmt[16];
+  snprintf(fmt, sizeof fmt, "%%%s*%s%s", left ? "-" : "", wide ? "ll" : "", conv);
+  const char* prefix = !show || base == ios::dec ? "" : base == ios::oct ? "0" : "0x";
+  int k = 0;
+  if (*prefix) {
+    k = snprintf(out, size, left ? "%-*s" : "%*s", static_cast<int>(width), prefix);
+    width = 0;
+  }
+  bool sign = is_signed && base == ios::dec;
+  int w = static_cast<int>(width);
+  if (wide && sign) k += snprintf(out + k, size - k, fmt, w, static_cast<long long>(v));
+  else if (wide) k += snprintf(out + k, size - k, fmt, w, static_cast<unsigned long long>(v));
+  else if (sign) k += snprintf(out + k, size - k, fmt, w, static_cast<int>(v));
+  else k += snprintf(out + k, size - k, fmt, w, static_cast<unsigned int>(v));
+  return static_cast<unsigned int>(k);
+}
+
+/* Many values of every length, every integer type, base, prefix and a few
+ * widths, against the C library's text. */
+TEST(integers_match_the_c_library) {
+  unsigned long long x = 0x9E3779B97F4A7C15ULL;
+  static const unsigned int bases[] = {ios::dec, ios::oct, ios::hex};
+  for (unsigned int i = 0; i < 3000; ++i) {
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    unsigned long long r = x * 0x2545F4914F6CDD1DULL;
+    unsigned long long v = r >> (r % 64); /* every length of digits */
+    unsigned int base = bases[i % 3];
+    bool show = (i / 3) % 2;
+    unsigned int width = i % 7 == 0 ? static_cast<unsigned int>(r >> 59) : 0;
+    bool left = i % 14 == 0;
+    char want[64];
+    unsigned int n;
+    sink sk;
+    switch (i / 6 % 4) {
+      case 0:
+        n = c_library_text(want, sizeof want, static_cast<int>(v), base, show, width, left);
+        insert_as(sk, static_cast<int>(v), base, show, width, left);
+        break;
+      case 1:
+        n = c_library_text(want, sizeof want, static_cast<unsigned int>(v), base, show, width,
+                           left);
+        insert_as(sk, static_cast<unsigned int>(v), base, show, width, left);
+        break;
+      case 2:
+        n = c_library_text(want, sizeof want, static_cast<long long>(v), base, show, width, left);
+        insert_as(sk, static_cast<long long>(v), base, show, width, left);
+        break;
+      default:
+        n = c_library_text(want, sizeof want, v, base, show, width, left);
+        insert_as(sk, v, base, show, width, left);
+        break;
+    }
+    CONTEXT("value %llx case %u base %u%s width %u%s", v, i / 6 % 4, base,
+            show ? " showbase" : "", width, left ? " left" : "");
+    if (!CHECK_BYTES(sk.data, sk.size(), want, n)) return;
   }
 }
 
@@ -299,6 +432,14 @@ TEST(write_takes_what_the_buffer_accepts) {
   os.write("0123456789", 10);
   CHECK_EQ(b.size(), 16u);
   CHECK_EQ(os.rdstate(), unsigned(ios::badbit));
+
+  /* Formatted items reach the buffer through sputn as well. */
+  recorder f;
+  ostream items(&f);
+  f.accept = 3;
+  items << 1234567 << true;
+  CHECK_EQ(f.calls, 4u);
+  CHECK_BYTES(f.area, f.size(), "12345671", 8);
 
   recorder c;
   ostream full(&c);
