@@ -261,7 +261,6 @@ class ordered_tree : private tree_ordering<Cmp> {
     brisk_node_free(reinterpret_cast<char*>(n) - lead);
   }
 
-
  private:
   template <class Make>
   iterator put(const_iterator hint, const K& k, Make make) {

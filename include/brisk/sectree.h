@@ -74,7 +74,9 @@ class sectree {
   iterator lower_bound(const T& probe) { return at(tree_bound<false>(order(), head(), probe)); }
   iterator upper_bound(const T& probe) { return at(tree_bound<true>(order(), head(), probe)); }
   pair<iterator, iterator> equal_range(const T& probe) {
-    return pair<iterator, iterator>(lower_bound(probe), upper_bound(probe));
+    tree_node_base* upper;
+    tree_node_base* lower = tree_bounds(order(), head(), probe, &upper);
+    return pair<iterator, iterator>(at(lower), at(upper));
   }
 
  private:

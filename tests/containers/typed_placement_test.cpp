@@ -226,6 +226,16 @@ TEST(sectree_builds_the_trees_the_core_builds) {
             ok &= CHECK(!a[i].is_linked() && !a[i].left && !a[i].right);
         }
       }
+      /* The searches land on the same nodes' twins. */
+      item k;
+      k.key = static_cast<int>(r.below(30));
+      pair<sectree<item>::iterator, sectree<item>::iterator> er = te.equal_range(k);
+      tree_node_base* ends[] = {er.first.pos.node, er.second.pos.node, te.find(k).pos.node,
+                                ce.lower_bound(&k).node, ce.upper_bound(&k).node, ce.find(&k).node};
+      for (int e = 0; e < 3; ++e)
+        ok &= ends[e] == te.end().pos.node ? CHECK_EQ(ends[e + 3], &ce.header)
+                                           : CHECK_EQ(item_kv(ends[e]).id, item_kv(ends[e + 3]).id);
+      ok &= CHECK_EQ(te.count(k), ce.count(&k));
       ok &= same_trees(te.end().pos.node, te.size(), &ce.header, ce.node_count, item_kv, item_kv) &&
             same_trees(tu.end().pos.node, tu.size(), &cu.header, cu.node_count, item_kv, item_kv);
     }
