@@ -52,8 +52,10 @@ ostream& operator<<(ostream& os, const string& s) { return write_padded(os, s.da
 
 ostream& operator<<(ostream& os, char c) { return write_padded(os, &c, 1); }
 
+/* The four texts in one block: "0" at 0, "1" at 2, "false" at 4, "true" at
+ * 10. */
 ostream& operator<<(ostream& os, bool b) {
-  if (os.flags() & ios::boolalpha)
-    return b ? write_padded(os, "true", 4) : write_padded(os, "false", 5);
-  return write_padded(os, b ? "1" : "0", 1);
+  static const char text[] = "0\0" "1\0" "false\0" "true";
+  if (!(os.flags() & ios::boolalpha)) return write_padded(os, text + 2 * b, 1);
+  return write_padded(os, text + 4 + 6 * b, b ? 4 : 5);
 }
