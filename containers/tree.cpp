@@ -73,9 +73,10 @@ void tree_iterator_base::decr() {
 typedef rbnode* rbnode::*side;
 constexpr side LEFT = &rbnode::left, RIGHT = &rbnode::right;
 
-/* Makes n take old's place under old's parent p (or as the root). */
+/* Makes n take old's place under old's parent p (or as the root: only the
+ * root's parent is the header). */
 static inline void replace_child(rbnode* old, rbnode* n, rbnode* p, rbnode* h) {
-  if (old == root_of(h))
+  if (p == h)
     set_parent(h, n);
   else if (old == p->left)
     p->left = n;
@@ -96,12 +97,10 @@ static inline void rotate(rbnode* x, rbnode* h) {
   set_parent(x, y);
 }
 
-/* x and its parent are red, the parent being its parent's L child; returns
- * the node to go on from. */
+/* x and its parent p are red, p being g's L child; returns the node to go
+ * on from. */
 template <side L, side R>
-static rbnode* insert_fixup(rbnode* x, rbnode* h) {
-  rbnode* p = parent_of(x);
-  rbnode* g = parent_of(p);
+static rbnode* insert_fixup(rbnode* x, rbnode* p, rbnode* g, rbnode* h) {
   rbnode* u = g->*R;
   if (!is_black(u)) {
     set_black(p);
@@ -110,16 +109,18 @@ static rbnode* insert_fixup(rbnode* x, rbnode* h) {
     return g;
   }
   if (x == p->*R) {
-    x = p;
-    rotate<L, R>(x, h);
+    rotate<L, R>(p, h); /* x and p change places */
+    rbnode* t = p;
+    p = x;
+    x = t;
   }
-  set_black(parent_of(x));
-  set_red(parent_of(parent_of(x)));
-  rotate<R, L>(parent_of(parent_of(x)), h);
+  set_black(p);
+  set_red(g);
+  rotate<R, L>(g, h);
   return x;
 }
 
-static void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
+static inline void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
   if (left) {
     y->left = z;
     if (y == h) {
@@ -135,12 +136,13 @@ static void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
   z->left = z->right = nullptr;
   z->parent = reinterpret_cast<size_t>(y) | RED | (z->parent & 2);
 
-  rbnode* x = z;
-  while (x != root_of(h) && !is_black(parent_of(x))) {
-    if (parent_of(x) == parent_of(parent_of(x))->left)
-      x = insert_fixup<LEFT, RIGHT>(x, h);
-    else
-      x = insert_fixup<RIGHT, LEFT>(x, h);
+  /* Up while x is not the root (whose parent is the header) and its parent
+   * is red. */
+  for (rbnode* x = z;;) {
+    rbnode* p = parent_of(x);
+    if (p == h || is_black(p)) break;
+    rbnode* g = parent_of(p);
+    x = p == g->left ? insert_fixup<LEFT, RIGHT>(x, p, g, h) : insert_fixup<RIGHT, LEFT>(x, p, g, h);
   }
   set_black(root_of(h));
 }
@@ -216,7 +218,8 @@ static void unlink_node(rbnode* h, rbnode* z) {
     if (h->right == z) h->right = z->left ? rightmost(x) : xp;
   }
   if (z->parent & RED) return;
-  while (x != root_of(h) && is_black(x)) {
+  /* x is the root exactly when its parent xp is the header. */
+  while (xp != h && is_black(x)) {
     bool done = x == xp->left ? erase_fixup<LEFT, RIGHT>(x, xp, h)
                               : erase_fixup<RIGHT, LEFT>(x, xp, h);
     if (done) break;
