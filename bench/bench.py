@@ -11,7 +11,8 @@ print the same checksum, or the row is marked and the run fails.
 
 --quick: two sizes per workload (none of the heavy ones), three timed runs,
 callgrind only on programs under 0.3 s (else 3 s); --smoke: every program
-once at a tiny size, checksums only (what CI may run). Results go to
+once at a tiny size, checksums only (what CI may run). Full and --quick runs
+(not --smoke or --only ones) write their results to
 results/bench.json and bench.txt beside BUILD_DIR."""
 import concurrent.futures
 import csv

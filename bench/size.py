@@ -81,11 +81,18 @@ def symbols_by_family(nm, objdir):
     return fam
 
 
-def hyperfine_median(cmd, runs):
+def startup_medians(cmds, rounds, runs):
+    """Start-up time of each command: the programs are timed side by side
+    in several rounds (so that a change of the machine's load hits all of
+    them alike), and each one's figure is the median of its round medians."""
     out = "/tmp/size-hf.json"
-    subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "20", "--runs", str(runs),
-                    "--export-json", out, cmd], check=True, capture_output=True)
-    return json.load(open(out))["results"][0]["median"]
+    per = [[] for _ in cmds]
+    for _ in range(rounds):
+        subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "20", "--runs", str(runs),
+                        "--export-json", out] + cmds, check=True, capture_output=True)
+        for i, r in enumerate(json.load(open(out))["results"]):
+            per[i].append(r["median"])
+    return [statistics.median(p) for p in per]
 
 
 def instructions(cmd):
@@ -150,16 +157,22 @@ def main():
     mips = os.path.join(b, "mipsel")
     runstat = os.path.join(hosts, "runstat")
     hello = {}
-    for v in ("brisk", "std", "libc"):
+    variants = ("brisk", "std", "libc")
+    # libbrisk's hello runs as size.sh prepared it, loading the library by its path.
+    run = {v: os.path.join(hosts, "hello." + v + (".installed" if v == "brisk" else "")) for v in variants}
+    startup = startup_medians([run[v] for v in variants] + [os.path.join(hosts, "hello.brisk")],
+                              2 if quick else 7, 200)
+    res["hello_brisk_build_tree"] = dict(startup=startup[3], instructions=instructions([os.path.join(hosts, "hello.brisk")]))
+    for v, t in zip(variants, startup):
         h = {}
         hp, mp = os.path.join(hosts, "hello." + v), os.path.join(mips, "hello." + v)
         h["host_file"] = os.path.getsize(hp)
         h["host_text"], h["host_data"], h["host_bss"] = berkeley("size", hp)
         h["mipsel_file"] = os.path.getsize(mp)
         h["mipsel_text"], h["mipsel_data"], h["mipsel_bss"] = berkeley(CROSS + "size", mp)
-        h["startup"] = hyperfine_median(hp, 100 if quick else 500)
-        h["instructions"] = instructions([hp])
-        h["maxrss_kib"] = maxrss(runstat, [hp])
+        h["startup"] = t
+        h["instructions"] = instructions([run[v]])
+        h["maxrss_kib"] = maxrss(runstat, [run[v]])
         h["heap_main_host"] = heap_lines([hp + ".heap"])["main"]["in_use"]
         h["heap_main_mipsel"] = heap_lines(qemu(mp + ".heap"))["main"]["in_use"]
         hello[v] = h
@@ -219,6 +232,12 @@ def report(res):
             names[v], x["host_file"], x["mipsel_file"], x["mipsel_text"], x["mipsel_data"], x["mipsel_bss"],
             x["startup"] * 1e6, "{:,}".format(x["instructions"]) if x["instructions"] else "-",
             x["maxrss_kib"], x["heap_main_host"], x["heap_main_mipsel"]))
+    bt = res.get("hello_brisk_build_tree")
+    if bt:
+        out.append("")
+        out.append("libbrisk's hello loads libbrisk.so by its path, as an installed library is found; run from the "
+                   "build tree through its run path it starts in %.0f us and executes %s instructions."
+                   % (bt["startup"] * 1e6, "{:,}".format(bt["instructions"]) if bt["instructions"] else "-"))
     m = res["strings100k"]
     out.append("")
     out.append("100,000 strings of 0 to 40 bytes on mipsel (peak heap, usable sizes, objects in one array)")

@@ -9,7 +9,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . bench/deps.sh
-bench_need "cmake:cmake g++:g++ python3:python3 hyperfine:hyperfine valgrind:valgrind
+bench_need "cmake:cmake g++:g++ python3:python3 hyperfine:hyperfine valgrind:valgrind patchelf:patchelf
 mipsel-linux-gnu-g++:g++-mipsel-linux-gnu qemu-mipsel:qemu-user"
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -25,5 +25,12 @@ cmake --build build-bench/mipsel -j "$jobs" --target \
 cmake -S bench -B build-bench/host -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-bench/host -j "$jobs" --target \
   runstat hello.brisk hello.std hello.libc hello.brisk.heap hello.std.heap hello.libc.heap >/dev/null
+
+# The start-up figures take libbrisk.so the way an installed library is
+# found (one open, as through the loader's cache), not through the build
+# tree's run path, which costs a score of failed path probes.
+h=build-bench/host
+cp "$h/hello.brisk" "$h/hello.brisk.installed"
+patchelf --remove-rpath --replace-needed libbrisk.so "$PWD/$h/brisk/libbrisk.so" "$h/hello.brisk.installed"
 
 exec python3 bench/size.py "$PWD" "$@"
