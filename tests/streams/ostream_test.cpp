@@ -369,6 +369,9 @@ TEST(not_good_writes_nothing_but_consumes_width) {
   CHECK_EQ(sk.size(), 0u);
   CHECK_EQ(os.width(), 0u);
   CHECK_EQ(os.flags(), D | ios::right);
+  os.setf(ios::left, ios::adjustfield);
+  os << 7; /* no width: the adjustment is reset all the same */
+  CHECK_EQ(os.flags(), D | ios::right);
   os.put('a').write("bc", 2).flush();
   os << "x" << 1.5 << string("y") << 'z' << true << static_cast<const void*>(&os);
   CHECK_EQ(sk.size(), 0u);

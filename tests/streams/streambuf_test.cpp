@@ -188,6 +188,11 @@ TEST(block_transfers) {
   CHECK_EQ(b.put_next(), area);
   CHECK_EQ(b.put_start(), area);
   CHECK_EQ(b.put_end(), area + 4);
+  /* A block that just fits calls no hook. */
+  CHECK_EQ(b.sputn("wxyz", 4), 4u);
+  CHECK_EQ(b.put_next(), area + 4);
+  CHECK_EQ(b.overflows, 0);
+  b.setp(area, area + 4);
   CHECK_EQ(b.sputn("0123456789", 10), 4u);
   CHECK_BYTES(area, 4, "0123", 4);
   CHECK_EQ(b.overflows, 1);
