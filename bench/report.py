@@ -277,9 +277,11 @@ def goals(bench, size):
             continue
         worst = max(g, key=lambda r: r["ratio"])
         met = all(r["ratio"] < limit if strict else r["ratio"] <= limit for r in g)
-        out.append((name, "worst %s (%s vs %s, %s); %d of %d rows within" % (
+        counted = [iratio(r) for r in g if iratio(r) is not None]
+        out.append((name, "worst time ratio %s (%s vs %s, %s); %d of %d rows within; instruction ratios %s" % (
             ratio_s(worst["ratio"]), worst["label"], worst["ref_label"], size_label(worst),
-            sum(1 for r in g if (r["ratio"] < limit if strict else r["ratio"] <= limit)), len(g)),
+            sum(1 for r in g if (r["ratio"] < limit if strict else r["ratio"] <= limit)), len(g),
+            "%s to %s" % (ratio_s(min(counted)), ratio_s(max(counted))) if counted else "not counted"),
             ("< " if strict else "<= ") + str(limit), met))
     m = size["strings100k"]
     bb, ss = m["brisk"] - m["brisk_base"], m["std"] - m["std_base"]
@@ -404,6 +406,9 @@ def main():
             ", ".join("%.1f" % x for x in bench["load_before"]), ", ".join("%.1f" % x for x in bench["load_after"])))
     w("")
     w("## Goals")
+    w("")
+    w("Time ratios are judged as the goals state them; the instruction ratios beside them do not move with")
+    w("the machine's load.")
     w("")
     w("| goal | measured | limit | |")
     w("|---|---|---|---|")
