@@ -59,25 +59,34 @@ def section(readelf, path, name):
     return 0
 
 
-def symbols_by_family(nm, objdir):
-    """Sizes of the defined symbols of each family's objects, by kind."""
-    fam = {}
+def defined(nm, path):
+    """(name, size, kind) of the sized symbols an ELF file defines."""
+    out = subprocess.run([nm, "--defined-only", "-S", path], capture_output=True, text=True).stdout
+    res = []
+    for line in out.split("\n"):
+        p = line.split()
+        if len(p) == 4:
+            res.append((p[3], int(p[1], 16), p[2].lower()))
+    return res
+
+
+def symbols_by_family(nm, objdir, lib):
+    """The library's own symbol sizes, each symbol given to the family whose
+    objects define it (an inline function that objects of several families
+    carry counts once, for the first of them)."""
+    owner = {}
+    files = {}
     for f in FAMILIES:
-        kinds = {"text": 0, "data": 0, "bss": 0}
-        for obj in glob.glob(os.path.join(objdir, f, "*.o")):
-            out = subprocess.run([nm, "--defined-only", "-S", obj], capture_output=True, text=True).stdout
-            for line in out.split("\n"):
-                p = line.split()
-                if len(p) != 4:
-                    continue
-                size, kind = int(p[1], 16), p[2].lower()
-                key = "text" if kind in "tr" else "data" if kind in "dg" else "bss" if kind in "bs" else None
-                if key:
-                    kinds[key] += size
-        sizes = [berkeley(CROSS + "size", o) for o in glob.glob(os.path.join(objdir, f, "*.o"))]
-        fam[f] = dict(symbols=kinds, objects=dict(text=sum(s[0] for s in sizes), data=sum(s[1] for s in sizes),
-                                                   bss=sum(s[2] for s in sizes)),
-                      files=len(sizes))
+        objs = glob.glob(os.path.join(objdir, f, "*.o"))
+        files[f] = len(objs)
+        for o in objs:
+            for name, size, kind in defined(nm, o):
+                owner.setdefault(name, f)
+    fam = {f: dict(text=0, data=0, bss=0, files=files.get(f, 0)) for f in FAMILIES + ["other"]}
+    for name, size, kind in defined(nm, lib):
+        key = "text" if kind in "tr" else "data" if kind in "dgv" else "bss" if kind in "bs" else None
+        if key:
+            fam[owner.get(name, "other")][key] += size
     return fam
 
 
@@ -147,7 +156,7 @@ def main():
     res["libbrisk"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", lib, ".text"),
                            file=os.path.getsize(lib), sections=sections(CROSS + "size", lib),
                            exports=exports(CROSS + "nm", lib))
-    res["families"] = symbols_by_family(CROSS + "nm", objdir)
+    res["families"] = symbols_by_family(CROSS + "nm", objdir, lib)
     std = os.path.realpath(os.path.join(SYSROOT, "lib", "libstdc++.so.6"))
     t, d, z = berkeley(CROSS + "size", std)
     res["libstdcxx"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", std, ".text"),
@@ -205,19 +214,20 @@ def report(res):
         out.append("| %s | %s | %s | %s | %s | %s |" % (name, kib(x["text"]), kib(x["data"]), kib(x["bss"]),
                                                        kib(x["dot_text"]), kib(x["file"])))
     out.append("")
-    out.append("libbrisk.so per family (mipsel -Os; objects: size(1) of the family's .o files; symbols: "
-               "sizes of their defined functions and constants)")
-    out.append("| family | files | text (objects) | data | bss | functions+constants (symbols) |")
-    out.append("|---|--:|--:|--:|--:|--:|")
-    tot = [0, 0, 0, 0]
-    for f in FAMILIES:
+    out.append("libbrisk.so per family (mipsel -Os): sizes of the library's own functions and constants (text), "
+               "variables (data, bss), each given to the family whose objects define it")
+    out.append("| family | files | text | data | bss |")
+    out.append("|---|--:|--:|--:|--:|")
+    tot = [0, 0, 0]
+    for f in FAMILIES + ["other"]:
         x = res["families"][f]
-        o, s = x["objects"], x["symbols"]
-        out.append("| %s | %d | %s | %s | %s | %s |" % (f, x["files"], kib(o["text"]), kib(o["data"]),
-                                                       kib(o["bss"]), kib(s["text"])))
-        tot = [tot[0] + o["text"], tot[1] + o["data"], tot[2] + o["bss"], tot[3] + s["text"]]
-    out.append("| all families | | %s | %s | %s | %s |" % (kib(tot[0]), kib(tot[1]), kib(tot[2]), kib(tot[3])))
-    out.append("| shared-object tables (libbrisk.so text less the objects) | | %s | | | |" % kib(lb["text"] - tot[0]))
+        label = f if f != "other" else "other (start-up code the linker adds)"
+        out.append("| %s | %s | %s | %s | %s |" % (label, x["files"] or "", kib(x["text"]), kib(x["data"]),
+                                                  kib(x["bss"])))
+        tot = [tot[0] + x["text"], tot[1] + x["data"], tot[2] + x["bss"]]
+    out.append("| all symbols | | %s | %s | %s |" % (kib(tot[0]), kib(tot[1]), kib(tot[2])))
+    out.append("| rest of the text: symbol, hash, version and relocation tables, stubs | | %s | | |"
+               % kib(lb["text"] - tot[0]))
     out.append("")
     h = res["hello"]
     out.append('"hello, world" programs')
