@@ -232,7 +232,8 @@ def main():
     results = os.path.join(os.path.dirname(build), "results")
     os.makedirs(results, exist_ok=True)
     with open(os.path.join(results, "bench.json"), "w") as f:
-        json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows, load_before=load_before,
+        json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows, source=os.environ.get("BENCH_SOURCE"),
+                       load_before=load_before,
                        load_after=os.getloadavg()), f, indent=1)
     with open(os.path.join(results, "bench.txt"), "w") as f:
         f.write(text + "\n")

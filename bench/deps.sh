@@ -17,3 +17,12 @@ bench_need() {
     exit 1
   fi
 }
+
+# The commit measured, and whether the library's files differ from it.
+bench_source() {
+  c=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+  if [ -n "$(git status --porcelain -- include runtime string containers streams net 2>/dev/null)" ]; then
+    c="$c with uncommitted changes"
+  fi
+  echo "$c"
+}

@@ -23,7 +23,7 @@ def sh(cmd):
         return ""
 
 
-def machine():
+def machine(bench, size):
     cpu = re.search(r"model name\s*:\s*(.*)", open("/proc/cpuinfo").read())
     osr = re.search(r'PRETTY_NAME="(.*)"', open("/etc/os-release").read()) if os.path.exists("/etc/os-release") else None
     return [
@@ -32,9 +32,8 @@ def machine():
         ("host compiler", sh("g++ --version | head -1")),
         ("cross compiler", sh("mipsel-linux-gnu-g++ --version | head -1")),
         ("C library", sh("ldd --version | head -1")),
-        ("source", "commit %s%s" % (sh("git rev-parse --short HEAD"),
-                                    " with uncommitted changes" if sh("git status --porcelain -- include runtime string "
-                                                                     "containers streams net bench") else "")),
+        ("source measured", "workloads: commit %s; size and start-up: commit %s" % (
+            bench.get("source") or "not recorded", size.get("source") or "not recorded")),
         ("tools", "%s, %s, %s" % (sh("hyperfine --version"), sh("valgrind --version"),
                                    sh("qemu-mipsel --version | head -1"))),
     ]
@@ -399,7 +398,7 @@ def main():
     w("")
     w("| machine | |")
     w("|---|---|")
-    for k, v in machine():
+    for k, v in machine(bench, size):
         w("| %s | %s |" % (k, v))
     if bench.get("load_before"):
         w("| load average (1, 5, 15 min) at the start and end of the timed runs | %s; %s |" % (

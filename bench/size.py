@@ -37,7 +37,7 @@ def berkeley(tool, path):
 def sections(tool, path):
     """Every section's size (size -A)."""
     out = subprocess.run([tool, "-A", path], capture_output=True, text=True, check=True).stdout
-    res = {}
+    res = {"source": os.environ.get("BENCH_SOURCE")}
     for line in out.split("\n")[2:]:
         p = line.split()
         if len(p) == 3 and p[0].startswith("."):

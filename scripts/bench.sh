@@ -16,4 +16,4 @@ esac
 build=build-bench/host
 cmake -S bench -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-exec python3 bench/bench.py "$build" "$@"
+BENCH_SOURCE=$(bench_source) exec python3 bench/bench.py "$build" "$@"

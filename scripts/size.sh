@@ -33,4 +33,4 @@ h=build-bench/host
 cp "$h/hello.brisk" "$h/hello.brisk.installed"
 patchelf --remove-rpath --replace-needed libbrisk.so "$PWD/$h/brisk/libbrisk.so" "$h/hello.brisk.installed"
 
-exec python3 bench/size.py "$PWD" "$@"
+BENCH_SOURCE=$(bench_source) exec python3 bench/size.py "$PWD" "$@"
