@@ -33,10 +33,10 @@ static char* put_digits(char* end, unsigned long long v, unsigned int base) {
   return end;
 }
 
-/* bits is the value sign-extended to 64 bits; wide values print all 64 in
- * base 8 and 16, the others their low 32. Signed values print with a sign
- * in base 10 only. A base prefix is an item of its own, so a pending width
- * pads the prefix. */
+/* bits is the value widened to 64 bits, signed types sign-extended; wide
+ * values print all 64 in base 8 and 16, the others their low 32. Signed
+ * values print with a sign in base 10 only. A base prefix is an item of its
+ * own, so a pending width pads the prefix. */
 static ostream& insert_integer(ostream& os, unsigned long long bits, bool wide, bool is_signed) {
   char text[24]; /* 22 octal digits of 64 bits, or a sign and 20 digits */
   char* end = text + sizeof text;
