@@ -1,9 +1,8 @@
 /* A program that replaces the allocation operators and the pure-virtual
  * trap: the library's own uses (deleting destructors of its classes, its
  * vtables' pure slots) must reach the replacements. */
-#include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
+#include <string.h>
 
 #include <brisk/sstream.h>
 #include "check.h"
@@ -23,7 +22,14 @@ void operator delete(void* p, size_t) noexcept {
   free(p);
 }
 
+/* valgrind puts its own operators in place of the program's. */
+static bool under_valgrind() {
+  const char* pre = getenv("LD_PRELOAD");
+  return pre && strstr(pre, "vgpreload");
+}
+
 TEST(library_deletes_reach_the_program_operators) {
+  if (under_valgrind()) return check::skip("valgrind replaces the program's operators");
   news = deletes = 0;
   ostringstream* s = new ostringstream;
   *s << 42;
