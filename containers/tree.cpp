@@ -9,7 +9,7 @@
 
 typedef tree_node_base rbnode;
 
-static const size_t RED = 1, LOW = 3;
+static const size_t RED = 1, SPARE = 2, LOW = 3;
 
 /* Parent words: every write keeps the node's own low bits (colour and the
  * spare bit) unless it means to change the colour. */
@@ -134,7 +134,7 @@ static inline void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
     if (y == h->right) h->right = z;
   }
   z->left = z->right = nullptr;
-  z->parent = reinterpret_cast<size_t>(y) | RED | (z->parent & 2);
+  z->parent = reinterpret_cast<size_t>(y) | RED | (z->parent & SPARE);
 
   /* Up while x is not the root (whose parent is the header) and its parent
    * is red. */
@@ -205,11 +205,11 @@ static void unlink_node(rbnode* h, rbnode* z) {
     }
     rbnode* p = parent_of(z);
     replace_child(z, y, p, h);
-    set_parent(y, p);
-    /* Only the colours change hands; z's now tells what left the tree. */
-    size_t c = y->parent & RED;
-    y->parent = (y->parent & ~RED) | (z->parent & RED);
-    z->parent = (z->parent & ~RED) | c;
+    /* y takes z's parent and colour and keeps its spare bit; z takes y's
+     * colour, which tells what left the tree. */
+    size_t yw = y->parent, zw = z->parent;
+    y->parent = (zw & ~SPARE) | (yw & SPARE);
+    z->parent = (zw & ~RED) | (yw & RED);
   } else {
     xp = parent_of(z);
     if (x) set_parent(x, xp);
