@@ -218,7 +218,10 @@ inline bool operator==(const char* p, const string& a) { return a == p; }
 inline bool operator!=(const string& a, const string& b) { return !(a == b); }
 inline bool operator!=(const string& a, const char* p) { return !(a == p); }
 inline bool operator!=(const char* p, const string& a) { return !(a == p); }
-inline bool operator<(const string& a, const string& b) { return a.compare(b) < 0; }
+/* Straight to the comparison core: one call per test in an ordered container. */
+inline bool operator<(const string& a, const string& b) {
+  return string::compare(a.begin(), a.end(), b.begin(), b.end()) < 0;
+}
 inline bool operator<(const string& a, const char* p) { return a.compare(p) < 0; }
 inline bool operator<(const char* p, const string& a) { return a.compare(p) > 0; }
 inline bool operator>(const string& a, const string& b) { return b < a; }
