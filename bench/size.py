@@ -37,7 +37,7 @@ def berkeley(tool, path):
 def sections(tool, path):
     """Every section's size (size -A)."""
     out = subprocess.run([tool, "-A", path], capture_output=True, text=True, check=True).stdout
-    res = {"source": os.environ.get("BENCH_SOURCE")}
+    res = {}
     for line in out.split("\n")[2:]:
         p = line.split()
         if len(p) == 3 and p[0].startswith("."):
@@ -150,7 +150,7 @@ def main():
     b = os.path.join(root, "build-bench")
     lib = os.path.join(b, "mipsel-lib", "libbrisk.so")
     objdir = os.path.join(b, "mipsel-lib", "CMakeFiles", "brisk.dir")
-    res = {}
+    res = {"source": os.environ.get("BENCH_SOURCE")}
 
     t, d, z = berkeley(CROSS + "size", lib)
     res["libbrisk"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", lib, ".text"),
