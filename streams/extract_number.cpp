@@ -37,17 +37,41 @@ static const char* number_token(istream& is, char* tok, unsigned int size) {
   return end;
 }
 
-/* The value of the token, clamped to [lo, hi]; a rest that does not convert,
- * or a value outside the C conversion's range or [lo, hi], sets failbit. */
-static bool signed_number(istream& is, long long& v, long long lo, long long hi,
-                          unsigned int size) {
-  char tok[32];
+/* A number's token as conv(tok, &end) converted it. */
+template <class T>
+struct converted {
+  T value;
+  bool whole;  /* the conversion used the whole token */
+  bool erange; /* the C conversion reported ERANGE */
+  char first;  /* the token's first byte */
+};
+
+/* Reads and converts a number's token: false, with nothing changed, when
+ * the stream is not good. */
+template <class T, class Conv>
+static bool convert_number(istream& is, unsigned int size, Conv conv, converted<T>& c) {
+  char tok[64];
   const char* last = number_token(is, tok, size);
   if (!last) return false;
   char* end;
   errno = 0;
-  long long r = strtoll(tok, &end, number_base(is.flags()));
-  bool fail = end != last || errno == ERANGE;
+  c.value = conv(tok, &end);
+  c.whole = end == last;
+  c.erange = errno == ERANGE;
+  c.first = tok[0];
+  return true;
+}
+
+/* The value of the token, clamped to [lo, hi]; a rest that does not convert,
+ * or a value outside the C conversion's range or [lo, hi], sets failbit. */
+static bool signed_number(istream& is, long long& v, long long lo, long long hi,
+                          unsigned int size) {
+  int base = number_base(is.flags());
+  converted<long long> c;
+  if (!convert_number(is, size, [base](const char* t, char** e) { return strtoll(t, e, base); }, c))
+    return false;
+  long long r = c.value;
+  bool fail = !c.whole || c.erange;
   if (r < lo) {
     r = lo;
     fail = true;
@@ -64,15 +88,14 @@ static bool signed_number(istream& is, long long& v, long long lo, long long hi,
  * C, as long as k itself fits; anything else beyond hi fails with hi. */
 static bool unsigned_number(istream& is, unsigned long long& v, unsigned long long hi,
                             unsigned int size) {
-  char tok[32];
-  const char* last = number_token(is, tok, size);
-  if (!last) return false;
-  char* end;
-  errno = 0;
-  unsigned long long r = strtoull(tok, &end, number_base(is.flags()));
-  bool fail = end != last || errno == ERANGE;
+  int base = number_base(is.flags());
+  converted<unsigned long long> c;
+  if (!convert_number(is, size, [base](const char* t, char** e) { return strtoull(t, e, base); }, c))
+    return false;
+  unsigned long long r = c.value;
+  bool fail = !c.whole || c.erange;
   if (r > hi) {
-    if (tok[0] == '-' && 0 - r <= hi) {
+    if (c.first == '-' && 0 - r <= hi) {
       r &= hi;
     } else {
       r = hi;
@@ -103,14 +126,10 @@ static istream& extract_unsigned(istream& is, T& v, unsigned long long hi) {
 template <class T>
 static istream& extract_float(istream& is, T& v, T (*convert)(const char*, char**),
                               unsigned int size) {
-  char tok[64];
-  const char* last = number_token(is, tok, size);
-  if (!last) return is;
-  char* end;
-  errno = 0;
-  T r = convert(tok, &end);
-  v = r;
-  if (end != last || (errno == ERANGE && __builtin_isinf(r))) is.setstate(ios::failbit);
+  converted<T> c;
+  if (!convert_number(is, size, convert, c)) return is;
+  v = c.value;
+  if (!c.whole || (c.erange && __builtin_isinf(c.value))) is.setstate(ios::failbit);
   return is;
 }
 
