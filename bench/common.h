@@ -64,12 +64,19 @@ static inline uint32_t bench_below(struct bench_rng* r, uint32_t bound) {
   return (uint32_t)(((uint64_t)bench_next(r) * bound) >> 32);
 }
 
-/* FNV-1a over bytes, and a mixing step for numbers: the checksum that both
- * programs of a pair must agree on. */
+/* The checksum that both programs of a pair must agree on: FNV-style
+ * mixing eight bytes at a time (the tail zero-padded, the length mixed in),
+ * cheap enough that it does not hide the cost of the work it checks. */
 static inline uint64_t bench_hash(uint64_t h, const void* p, size_t n) {
   const unsigned char* b = (const unsigned char*)p;
-  for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 0x100000001B3ull;
-  return h;
+  uint64_t w;
+  for (; n >= 8; b += 8, n -= 8) {
+    memcpy(&w, b, 8);
+    h = (h ^ w) * 0x100000001B3ull;
+  }
+  w = 0;
+  memcpy(&w, b, n);
+  return (h ^ w ^ (uint64_t)n << 59) * 0x100000001B3ull;
 }
 
 static inline uint64_t bench_mix(uint64_t h, uint64_t v) {

@@ -4,13 +4,18 @@
 
 #include "net/text.h"
 
+/* Writes group g in lower-case hex without leading zeros. All four digit
+ * places are written and the end moves by the digit count, so the output
+ * needs three bytes of room past the text; no branch on the width. */
 static char* format_group(unsigned int g, char* o) {
   static const char digits[] = "0123456789abcdef";
-  if (g >= 0x1000) *o++ = digits[g >> 12];
-  if (g >= 0x100) *o++ = digits[g >> 8 & 15];
-  if (g >= 0x10) *o++ = digits[g >> 4 & 15];
-  *o++ = digits[g & 15];
-  return o;
+  unsigned int width = (35 - static_cast<unsigned int>(__builtin_clz(g | 1))) >> 2;
+  unsigned int v = g << (16 - 4 * width); /* first digit in bits 12-15 */
+  o[0] = digits[v >> 12];
+  o[1] = digits[v >> 8 & 15];
+  o[2] = digits[v >> 4 & 15];
+  o[3] = digits[v & 15];
+  return o + width;
 }
 
 /* The first run of zero groups becomes "::", even a single group; later
@@ -19,36 +24,38 @@ static char* format_group(unsigned int g, char* o) {
 unsigned int format_ipv6(const IPAddr6& a, bool plainIPv4, char* out) {
   const unsigned char* b = a.bytes();
   if (plainIPv4 && a.isIPv4()) return format_ipv4(b + 12, out);
-  char* o = out;
-  unsigned int run = 0; /* groups in the first zero run */
-  bool in_run = false;
+  unsigned int g[8], zeros = 0;
   for (unsigned int i = 0; i < 8; ++i) {
-    unsigned int g = static_cast<unsigned int>(b[2 * i] << 8 | b[2 * i + 1]);
-    if (g == 0 && run == 0) {
-      *o++ = ':';
-      run = 1;
-      in_run = true;
-      continue;
-    }
-    if (g == 0 && in_run) {
-      ++run;
-      continue;
-    }
-    /* All groups before i are zero. */
-    if (in_run && run == i && (i == 6 || (i == 5 && g == 0xFFFF))) {
-      if (i == 5) {
-        memcpy(o, ":ffff", 5);
-        o += 5;
-      }
-      *o++ = ':';
-      return static_cast<unsigned int>(o - out) + format_ipv4(b + 12, o);
-    }
-    if (i) *o++ = ':';
-    o = format_group(g, o);
-    in_run = false;
+    g[i] = static_cast<unsigned int>(b[2 * i] << 8 | b[2 * i + 1]);
+    zeros |= static_cast<unsigned int>(g[i] == 0) << i;
   }
-  if (in_run) *o++ = ':';
-  return static_cast<unsigned int>(o - out);
+  /* The first zero run is groups [from, to); from is 8 without one. */
+  unsigned int from = 8, to = 8;
+  if (zeros) {
+    from = static_cast<unsigned int>(__builtin_ctz(zeros));
+    to = from + static_cast<unsigned int>(__builtin_ctz(~(zeros >> from)));
+  }
+  char* o = out;
+  if (from == 0 && (to == 6 || (to == 5 && g[5] == 0xFFFF))) {
+    memcpy(o, "::ffff:", 7);
+    o += to == 6 ? 2 : 7;
+    return static_cast<unsigned int>(o - out) + format_ipv4(b + 12, o);
+  }
+  /* Each group is written with a colon after it; the last one is taken
+   * back. */
+  for (unsigned int i = 0; i < from; ++i) {
+    o = format_group(g[i], o);
+    *o++ = ':';
+  }
+  if (from == 8) return static_cast<unsigned int>(o - out) - 1;
+  if (from == 0) *o++ = ':';
+  *o++ = ':';
+  if (to == 8) return static_cast<unsigned int>(o - out);
+  for (unsigned int i = to; i < 8; ++i) {
+    o = format_group(g[i], o);
+    *o++ = ':';
+  }
+  return static_cast<unsigned int>(o - out) - 1;
 }
 
 string IPAddr6::str(bool plainIPv4) const {

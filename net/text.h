@@ -34,7 +34,8 @@ static inline char* format_decimal(unsigned int v, char* o) {
  * *value. */
 bool parse_ipv4(const char* p, unsigned int length, unsigned int* value);
 
-/* Longest texts written by the formatters below. */
+/* Longest texts written by the formatters below; format_ipv6 also uses
+ * three bytes past a text of hex groups (39 at most) as scratch. */
 enum { IPV4_TEXT_MAX = 15, IPV6_TEXT_MAX = 45 };
 
 /* Each writes its text at out, unterminated, and returns its length. */
