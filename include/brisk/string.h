@@ -175,8 +175,9 @@ class BRISK_API string {
   const char* c_str() const { return b_ ? b_ : ""; }
   const char* data() const { return c_str(); }
   char* data() { return const_cast<char*>(c_str()); }
-  char& operator[](unsigned int i) { return data()[i]; }
-  const char& operator[](unsigned int i) const { return c_str()[i]; }
+  /* Without a block only s[0] is valid: the NUL, whatever the index. */
+  char& operator[](unsigned int i) { return b_ ? b_[i] : *const_cast<char*>(""); }
+  const char& operator[](unsigned int i) const { return b_ ? b_[i] : *""; }
   char* begin() { return b_; }
   char* end() { return e_; }
   const char* begin() const { return b_; }

@@ -79,6 +79,14 @@ TEST(compare_long_texts) {
         CHECK_EQ(a.compare(off, npos, b, off, npos), want);
       CHECK_EQ(a.compare(0u, k, b, 0u, k), 0);
       CHECK_EQ(a.compare(0u, k, b), -1); /* a proper prefix */
+      /* Later bytes that order the other way change nothing: the first
+       * difference decides, also inside one word. */
+      for (unsigned int j = k + 1; j < 40 && j < k + 9; ++j) {
+        string c(a.data(), 40u), d(b.data(), 40u);
+        c[j] = want < 0 ? '\x7f' : '\x80';
+        d[j] = want < 0 ? '\x80' : '\x7f';
+        CHECK_EQ(c.compare(d), want);
+      }
     }
   const string whole(base, 40u);
   for (unsigned int n = 0; n < 40; ++n) {
