@@ -99,6 +99,13 @@ def share(profiles, prog, case, *needles):
     return None
 
 
+def row_counted(bench, r):
+    """The largest counted row of r's pair (callgrind skips the slowest)."""
+    counted = [x for x in bench["rows"] if x["label"] == r["label"] and x["ref_label"] == r["ref_label"]
+               and x["instr_brisk"] and x["instr_ref"]]
+    return max(counted, key=lambda x: x["n"] * x["reps"]) if counted else None
+
+
 def per_item(r):
     """Extra instructions of the libbrisk program per element handled."""
     if not r or not r["instr_brisk"] or not r["instr_ref"]:
@@ -134,13 +141,25 @@ def findings(bench, size, calls, profiles):
     w("inline with their own ordering (brisk/tree_rules.h), and link, rebalance and erase through the core in")
     w("libbrisk.so, as std::multiset calls `_Rb_tree_insert_and_rebalance` in libstdc++.so. Node allocation")
     w("is the same on both sides, one malloc per element.")
+    if t1 and t2:
+        w("")
+        w("In the multiset libbrisk executes %s and %s more instructions per element than std::multiset. The node "
+          "header is three words, the colour kept in bit 0 of the parent word (the library's node layout, a word "
+          "less per node than std::multiset's), so every rebalancing step masks the parent it reads; and the core's "
+          "`insert_node` decides the side once more through the comparator pointer, as its side rule has it."
+          % (fr(per_item(row_counted(bench, t1)), 0), fr(per_item(row_counted(bench, t2)), 0)))
     cmp_share = share(profiles, "wordcount", "count", "string::compare")
+    heap_share = share(profiles, "wordcount", "count", "malloc", "free", "rangeInitialize")
     if cmp_share:
+        w("")
         w("In the word count, `string::compare` takes %.0f%% of the libbrisk program's instructions (profile "
           "below): it orders bytes as signed values and walks the common prefix a word at a time, where "
-          "std::string calls the C library's vectorised memcmp. And every lookup builds its key `string(p, n)` "
-          "on the heap: libbrisk's string is two pointers with no in-object buffer, by design, where "
-          "std::string keeps words of up to 15 bytes inside the object." % cmp_share)
+          "std::string calls the C library's vectorised memcmp. The larger difference is the key: every "
+          "lookup builds `string(p, n)` on the heap, because libbrisk's string is two pointers with no "
+          "in-object buffer (the library's rule, for small objects), where std::string keeps words of up to 15 "
+          "bytes inside the object; malloc, free and the string's construction take %.0f%% of the libbrisk "
+          "program's instructions. A program that looks up many short keys assigns each into one string it "
+          "keeps, which then allocates only when a key is longer than any before." % (cmp_share, heap_share or 0))
     heading("Formatting")
     si = row(bench, "ostringstream << int", "std::ostringstream")
     sd = row(bench, "ostringstream << double", "std::ostringstream")
@@ -234,6 +253,17 @@ def findings(bench, size, calls, profiles):
           % ("{:,}".format(h["brisk"]["instructions"]), "{:,}".format(h["libc"]["instructions"]),
              "{:,}".format(h["std"]["instructions"]), h["brisk"]["heap_main_host"], h["brisk"]["heap_main_mipsel"],
              h["std"]["heap_main_host"], h["std"]["heap_main_mipsel"]))
+    he = size.get("hello_empty")
+    if he:
+        base = h["libc"]["startup"]
+        w("")
+        w("The printf-only hello linked against one empty shared object (one function, nothing else) starts in "
+          "%.0f us, %s of the printf-only one, against %s for the libbrisk hello: loading a second shared object "
+          "costs that much whatever it holds, so a program linked against libbrisk.so, which is a shared "
+          "library, cannot start within less. What libbrisk adds beyond that floor (its relocations, and "
+          "building cin, cout and cerr) is %.0f us."
+          % (he["startup"] * 1e6, ratio_s(he["startup"] / base), ratio_s(h["brisk"]["startup"] / base),
+             (h["brisk"]["startup"] - he["startup"]) * 1e6))
     return "\n".join(out)
 
 
@@ -250,8 +280,11 @@ def goals(bench, size):
     out = []
     h = size["hello"]
     su = h["brisk"]["startup"] / h["libc"]["startup"]
+    he = size.get("hello_empty")
     out.append(("start-up of the libbrisk hello / printf-only hello (host)",
-                "%.0f us / %.0f us = %s" % (h["brisk"]["startup"] * 1e6, h["libc"]["startup"] * 1e6, ratio_s(su)),
+                "%.0f us / %.0f us = %s%s" % (h["brisk"]["startup"] * 1e6, h["libc"]["startup"] * 1e6, ratio_s(su),
+                                              "; printf-only loading one empty shared object: %s" % ratio_s(
+                                                  he["startup"] / h["libc"]["startup"]) if he else ""),
                 "<= 1.1", su <= 1.1))
     rss = h["brisk"]["maxrss_kib"] / h["libc"]["maxrss_kib"]
     out.append(("peak RSS of the libbrisk hello / printf-only hello (host)",

@@ -169,9 +169,11 @@ def main():
     variants = ("brisk", "std", "libc")
     # libbrisk's hello runs as size.sh prepared it, loading the library by its path.
     run = {v: os.path.join(hosts, "hello." + v + (".installed" if v == "brisk" else "")) for v in variants}
-    startup = startup_medians([run[v] for v in variants] + [os.path.join(hosts, "hello.brisk")],
+    empty = os.path.join(hosts, "hello.empty.installed")
+    startup = startup_medians([run[v] for v in variants] + [os.path.join(hosts, "hello.brisk"), empty],
                               2 if quick else 7, 200)
     res["hello_brisk_build_tree"] = dict(startup=startup[3], instructions=instructions([os.path.join(hosts, "hello.brisk")]))
+    res["hello_empty"] = dict(startup=startup[4], instructions=instructions([empty]))
     for v, t in zip(variants, startup):
         h = {}
         hp, mp = os.path.join(hosts, "hello." + v), os.path.join(mips, "hello." + v)
@@ -242,6 +244,10 @@ def report(res):
             names[v], x["host_file"], x["mipsel_file"], x["mipsel_text"], x["mipsel_data"], x["mipsel_bss"],
             x["startup"] * 1e6, "{:,}".format(x["instructions"]) if x["instructions"] else "-",
             x["maxrss_kib"], x["heap_main_host"], x["heap_main_mipsel"]))
+    he = res.get("hello_empty")
+    if he:
+        out.append("| printf only, loading one empty shared object | | | %.0f us | %s | | | |" % (
+            he["startup"] * 1e6, "{:,}".format(he["instructions"]) if he["instructions"] else "-"))
     bt = res.get("hello_brisk_build_tree")
     if bt:
         out.append("")

@@ -24,7 +24,8 @@ cmake --build build-bench/mipsel -j "$jobs" --target \
 
 cmake -S bench -B build-bench/host -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-bench/host -j "$jobs" --target \
-  runstat hello.brisk hello.std hello.libc hello.brisk.heap hello.std.heap hello.libc.heap >/dev/null
+  runstat hello.brisk hello.std hello.libc hello.brisk.heap hello.std.heap hello.libc.heap \
+  hello.empty >/dev/null
 
 # The start-up figures take libbrisk.so the way an installed library is
 # found (one open, as through the loader's cache), not through the build
@@ -32,5 +33,7 @@ cmake --build build-bench/host -j "$jobs" --target \
 h=build-bench/host
 cp "$h/hello.brisk" "$h/hello.brisk.installed"
 patchelf --remove-rpath --replace-needed libbrisk.so "$PWD/$h/brisk/libbrisk.so" "$h/hello.brisk.installed"
+cp "$h/hello.empty" "$h/hello.empty.installed"
+patchelf --remove-rpath --replace-needed libbench_empty.so "$PWD/$h/libbench_empty.so" "$h/hello.empty.installed"
 
 BENCH_SOURCE=$(bench_source) exec python3 bench/size.py "$PWD" "$@"
