@@ -1,3 +1,5 @@
+#include <string.h>
+
 #include "streams/internal.h"
 
 static const char digit_chars[] = "0123456789abcdef";
@@ -15,6 +17,12 @@ static unsigned int divide(unsigned int& hi, unsigned int& lo, unsigned int base
   return part % base;
 }
 
+/* "00" to "99": base 10 goes two digits per division. */
+static const char digit_pairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 /* The digits of v in base 8, 10 or 16, lower case, without leading zeros,
  * written backwards from end; returns the first. The 32-bit rest takes
  * base 10 with a constant divisor (a multiplication where the target has
@@ -23,8 +31,16 @@ static char* put_digits(char* end, unsigned long long v, unsigned int base) {
   unsigned int hi = static_cast<unsigned int>(v >> 32), lo = static_cast<unsigned int>(v);
   while (hi) *--end = digit_chars[divide(hi, lo, base)];
   if (base == 10) {
-    do *--end = static_cast<char>('0' + lo % 10);
-    while (lo /= 10);
+    for (; lo >= 100; lo /= 100) {
+      end -= 2;
+      memcpy(end, digit_pairs + 2 * (lo % 100), 2);
+    }
+    if (lo >= 10) {
+      end -= 2;
+      memcpy(end, digit_pairs + 2 * lo, 2);
+    } else {
+      *--end = static_cast<char>('0' + lo);
+    }
   } else {
     unsigned int shift = base == 16 ? 4 : 3;
     do *--end = digit_chars[lo & (base - 1)];
