@@ -62,3 +62,8 @@ if [ "${BRISK_RELIABILITY:-1}" != 0 ]; then
   echo "=== load"
   sh scripts/load.sh build/host
 fi
+
+# The benchmark programs keep building and agreeing with their references:
+# each pair once at a tiny size, nothing timed.
+echo "=== bench smoke"
+sh scripts/bench.sh --smoke
