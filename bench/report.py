@@ -261,10 +261,23 @@ def findings(bench, size, calls, profiles):
           "%.0f us, %s of the printf-only one, against %s for the libbrisk hello: loading a second shared object "
           "costs that much whatever it holds, so a program linked against libbrisk.so, which is a shared "
           "library, cannot start within less. What libbrisk adds beyond that floor (its relocations, and "
-          "building cin, cout and cerr) is %.0f us."
+          "building cin, cout and cerr) is %s instructions (%s against %s), %+.0f us in this run's times%s."
           % (he["startup"] * 1e6, ratio_s(he["startup"] / base), ratio_s(h["brisk"]["startup"] / base),
-             (h["brisk"]["startup"] - he["startup"]) * 1e6))
+             "{:,}".format(h["brisk"]["instructions"] - he["instructions"]),
+             "{:,}".format(h["brisk"]["instructions"]), "{:,}".format(he["instructions"]),
+             (h["brisk"]["startup"] - he["startup"]) * 1e6, spread(size)))
     return "\n".join(out)
+
+
+def spread(size):
+    """How far the round medians of start-up moved, as text."""
+    rounds = size.get("startup_rounds")
+    if not rounds:
+        return ""
+    parts = ["%s %.0f-%.0f us" % (name, min(rounds[k]) * 1e6, max(rounds[k]) * 1e6)
+             for k, name in (("brisk", "libbrisk"), ("empty", "empty object"), ("libc", "printf-only"))
+             if rounds.get(k)]
+    return "; the medians of the timing rounds ranged over " + ", ".join(parts) if parts else ""
 
 
 def fmt_t(sec):

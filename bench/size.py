@@ -101,6 +101,7 @@ def startup_medians(cmds, rounds, runs):
                         "--export-json", out] + cmds, check=True, capture_output=True)
         for i, r in enumerate(json.load(open(out))["results"]):
             per[i].append(r["median"])
+    startup_medians.rounds = per
     return [statistics.median(p) for p in per]
 
 
@@ -174,6 +175,8 @@ def main():
                               2 if quick else 7, 200)
     res["hello_brisk_build_tree"] = dict(startup=startup[3], instructions=instructions([os.path.join(hosts, "hello.brisk")]))
     res["hello_empty"] = dict(startup=startup[4], instructions=instructions([empty]))
+    # The round medians of each program: how far start-up moves from round to round.
+    res["startup_rounds"] = dict(zip(("brisk", "std", "libc", "brisk_build_tree", "empty"), startup_medians.rounds))
     for v, t in zip(variants, startup):
         h = {}
         hp, mp = os.path.join(hosts, "hello." + v), os.path.join(mips, "hello." + v)
