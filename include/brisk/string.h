@@ -219,9 +219,12 @@ inline bool operator==(const char* p, const string& a) { return a == p; }
 inline bool operator!=(const string& a, const string& b) { return !(a == b); }
 inline bool operator!=(const string& a, const char* p) { return !(a == p); }
 inline bool operator!=(const char* p, const string& a) { return !(a == p); }
-/* Straight to the comparison core: one call per test in an ordered container. */
+/* The ordered containers' test: decided here when the first bytes differ
+ * (most tests of a tree descent), else by the comparison core. */
 inline bool operator<(const string& a, const string& b) {
-  return string::compare(a.begin(), a.end(), b.begin(), b.end()) < 0;
+  const char *p = a.begin(), *q = b.begin();
+  if (p != a.end() && q != b.end() && *p != *q) return static_cast<signed char>(*p) < static_cast<signed char>(*q);
+  return string::compare(p, a.end(), q, b.end()) < 0;
 }
 inline bool operator<(const string& a, const char* p) { return a.compare(p) < 0; }
 inline bool operator<(const char* p, const string& a) { return a.compare(p) > 0; }
