@@ -36,7 +36,10 @@ char* vector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSi
   unsigned int k = count * elemSize;
   unsigned int i = pos - begin;
   if (!k) return pos;
-  reserve_raw((end - begin) + k, elemSize);
+  /* reserve_raw's own first test, here, so that an insert with room makes
+   * no call beyond the usable-size query. */
+  unsigned int need = (end - begin) + k;
+  if (sizeOfAllocatedMem(begin) < need) reserve_raw(need, elemSize);
   char* gap = begin + i;
   bytes_move(gap + k, gap, end - gap);
   end += k;
