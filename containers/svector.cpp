@@ -33,7 +33,9 @@ char* svector_base::insert_raw(char* pos, unsigned int count, unsigned int elemS
   unsigned int k = count * elemSize;
   unsigned int i = pos - begin;
   unsigned int size = last() - begin;
-  reserve_raw(size + k, elemSize);
+  /* reserve_raw's own first test, here, so that an insert with room makes
+   * no call beyond the usable-size query. */
+  if (!begin || capacity_bytes() < size + k) reserve_raw(size + k, elemSize);
   if (!begin) return nullptr;
   char* gap = begin + i;
   char* end = begin + size;
