@@ -2,7 +2,9 @@
 """Runs every benchmark pair and prints one table.
 
 For each workload and size: the median wall time of the libbrisk program
-and of the reference program (hyperfine), their ratio, the instructions
+and of the reference program (hyperfine, three rounds of three runs with
+the two taking turns to go first; the median of the round medians), their
+ratio, the instructions
 each executes (valgrind --tool=callgrind) and the peak heap each holds
 (the malloc counter of the .heap builds). Both programs of a pair must
 print the same checksum, or the row is marked and the run fails.
@@ -19,6 +21,7 @@ import csv
 import json
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -101,15 +104,23 @@ def run_checked(build, prog, variant, case, n, reps, tmp):
     return check, int(last[last.index("peak") + 1]), int(last[last.index("allocs") + 1])
 
 
-def hyperfine(cmds, runs, warmup, tmp):
+def hyperfine(cmds, runs, warmup, tmp, rounds=1):
+    """Median time of each command: the median of its round medians, the
+    commands taking turns to go first, so that a change of the machine's
+    load during the run hits both sides alike."""
     out = os.path.join(tmp, "hf.csv")
-    args = ["hyperfine", "-N", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
-            "--export-csv", out] + [" ".join(c) for c in cmds]
-    r = subprocess.run(args, capture_output=True, text=True, cwd=tmp)
-    if r.returncode != 0:
-        raise SystemExit("hyperfine failed: %s" % r.stderr)
-    with open(out) as f:
-        return [float(row["median"]) for row in csv.DictReader(f)]
+    per = [[] for _ in cmds]
+    for k in range(rounds):
+        order = list(range(len(cmds))) if k % 2 == 0 else list(reversed(range(len(cmds))))
+        args = ["hyperfine", "-N", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
+                "--export-csv", out] + [" ".join(cmds[i]) for i in order]
+        r = subprocess.run(args, capture_output=True, text=True, cwd=tmp)
+        if r.returncode != 0:
+            raise SystemExit("hyperfine failed: %s" % r.stderr)
+        with open(out) as f:
+            for i, row in zip(order, csv.DictReader(f)):
+                per[i].append(float(row["median"]))
+    return [statistics.median(p) for p in per]
 
 
 def instructions(cmd, cwd):
@@ -177,7 +188,7 @@ def main():
     quick, smoke = "--quick" in args, "--smoke" in args
     use_callgrind = not smoke and "--no-callgrind" not in args
     only = args[args.index("--only") + 1] if "--only" in args else None
-    runs, warmup = (3, 0) if quick else (5, 1)
+    runs, warmup, rounds = (3, 0, 1) if quick else (3, 1, 3)
     # Programs slower than this (libbrisk side) are not run under callgrind,
     # which takes some fifty times as long.
     callgrind_max = 0.3 if quick else 3.0
@@ -207,11 +218,13 @@ def main():
             row["cmd_ref"] = [program(build, prog, ref), case_of(case, ref), str(n), str(reps)]
             if not smoke:
                 row["t_brisk"], row["t_ref"] = hyperfine([row["cmd_brisk"], row["cmd_ref"]],
-                                                         1 if heavy else runs, 0 if heavy else warmup, tmp)
+                                                         1 if heavy else runs, 0 if heavy else warmup, tmp,
+                                                         1 if heavy else rounds)
                 row["ratio"] = row["t_brisk"] / row["t_ref"]
             rows.append(row)
             print("%-34s %-22s %-12s %s" % (label, ref_label, fmt_size(n, reps),
                                             "ok" if row["same"] else "CHECKSUMS DIFFER"), file=sys.stderr)
+    load_after = os.getloadavg()  # before callgrind, which runs on every core
     if use_callgrind:
         jobs = os.cpu_count() or 2
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
@@ -234,7 +247,7 @@ def main():
     with open(os.path.join(results, "bench.json"), "w") as f:
         json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows, source=os.environ.get("BENCH_SOURCE"),
                        load_before=load_before,
-                       load_after=os.getloadavg()), f, indent=1)
+                       load_after=load_after), f, indent=1)
     with open(os.path.join(results, "bench.txt"), "w") as f:
         f.write(text + "\n")
     if not all(r["same"] for r in rows):
