@@ -80,13 +80,18 @@ def row(bench, label, ref_label, n=None, heavy=False):
     return max(rs, key=lambda r: r["n"]) if rs else None
 
 
+def row_counted(bench, r):
+    """The largest row of r's pair that callgrind counted (the largest ones
+    may be too slow for it)."""
+    counted = [x for x in bench["rows"] if x["label"] == r["label"] and x["ref_label"] == r["ref_label"]
+               and x["instr_brisk"] and x["instr_ref"]]
+    return max(counted, key=lambda x: x["n"] * x["reps"]) if counted else None
+
+
 def iratio(r, bench=None):
-    """Instruction ratio of r; with bench, of the largest size of r's pair
-    that was counted (the largest ones may be too slow for callgrind)."""
+    """Instruction ratio of r; with bench, of the largest counted row of r's pair."""
     if bench is not None and r:
-        counted = [x for x in bench["rows"] if x["label"] == r["label"] and x["ref_label"] == r["ref_label"]
-                   and x["instr_brisk"] and x["instr_ref"]]
-        r = max(counted, key=lambda x: x["n"] * x["reps"]) if counted else None
+        r = row_counted(bench, r)
     return r["instr_brisk"] / r["instr_ref"] if r and r["instr_brisk"] and r["instr_ref"] else None
 
 
@@ -97,13 +102,6 @@ def share(profiles, prog, case, *needles):
         if r["prog"] == prog and r["case"] == case:
             return sum(p for p, name in top if any(n in name for n in needles))
     return None
-
-
-def row_counted(bench, r):
-    """The largest counted row of r's pair (callgrind skips the slowest)."""
-    counted = [x for x in bench["rows"] if x["label"] == r["label"] and x["ref_label"] == r["ref_label"]
-               and x["instr_brisk"] and x["instr_ref"]]
-    return max(counted, key=lambda x: x["n"] * x["reps"]) if counted else None
 
 
 def per_item(r):

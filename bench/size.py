@@ -93,7 +93,8 @@ def symbols_by_family(nm, objdir, lib):
 def startup_medians(cmds, rounds, runs):
     """Start-up time of each command: the programs are timed side by side
     in several rounds (so that a change of the machine's load hits all of
-    them alike), and each one's figure is the median of its round medians."""
+    them alike), and each one's figure is the median of its round medians. Returns
+    the figures and, per command, the round medians."""
     out = "/tmp/size-hf.json"
     per = [[] for _ in cmds]
     for _ in range(rounds):
@@ -101,8 +102,7 @@ def startup_medians(cmds, rounds, runs):
                         "--export-json", out] + cmds, check=True, capture_output=True)
         for i, r in enumerate(json.load(open(out))["results"]):
             per[i].append(r["median"])
-    startup_medians.rounds = per
-    return [statistics.median(p) for p in per]
+    return [statistics.median(p) for p in per], per
 
 
 def instructions(cmd):
@@ -171,12 +171,12 @@ def main():
     # libbrisk's hello runs as size.sh prepared it, loading the library by its path.
     run = {v: os.path.join(hosts, "hello." + v + (".installed" if v == "brisk" else "")) for v in variants}
     empty = os.path.join(hosts, "hello.empty.installed")
-    startup = startup_medians([run[v] for v in variants] + [os.path.join(hosts, "hello.brisk"), empty],
+    startup, rounds = startup_medians([run[v] for v in variants] + [os.path.join(hosts, "hello.brisk"), empty],
                               2 if quick else 7, 200)
     res["hello_brisk_build_tree"] = dict(startup=startup[3], instructions=instructions([os.path.join(hosts, "hello.brisk")]))
     res["hello_empty"] = dict(startup=startup[4], instructions=instructions([empty]))
     # The round medians of each program: how far start-up moves from round to round.
-    res["startup_rounds"] = dict(zip(("brisk", "std", "libc", "brisk_build_tree", "empty"), startup_medians.rounds))
+    res["startup_rounds"] = dict(zip(("brisk", "std", "libc", "brisk_build_tree", "empty"), rounds))
     for v, t in zip(variants, startup):
         h = {}
         hp, mp = os.path.join(hosts, "hello." + v), os.path.join(mips, "hello." + v)

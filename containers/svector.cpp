@@ -15,8 +15,15 @@ svector_base::~svector_base() {
   if (begin) free(block_of(begin));
 }
 
+/* The capacity test of reserve_raw, which insert_raw also makes before
+ * calling it, so that an insert with room makes no call beyond the
+ * usable-size query. */
+static inline bool fits(const svector_base& v, unsigned int bytes) {
+  return v.begin ? v.capacity_bytes() >= bytes : bytes == 0;
+}
+
 void svector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
-  if (begin ? capacity_bytes() >= bytes : bytes == 0) return;
+  if (fits(*this, bytes)) return;
   unsigned int size = last() - begin;
   unsigned int want = 2 * elemSize;
   if (want < 2 * size) want = 2 * size;
@@ -33,9 +40,7 @@ char* svector_base::insert_raw(char* pos, unsigned int count, unsigned int elemS
   unsigned int k = count * elemSize;
   unsigned int i = pos - begin;
   unsigned int size = last() - begin;
-  /* reserve_raw's own first test, here, so that an insert with room makes
-   * no call beyond the usable-size query. */
-  if (!begin || capacity_bytes() < size + k) reserve_raw(size + k, elemSize);
+  if (!fits(*this, size + k)) reserve_raw(size + k, elemSize);
   if (!begin) return nullptr;
   char* gap = begin + i;
   char* end = begin + size;

@@ -19,10 +19,15 @@ char* vector_base::erase_raw(char* first, char* last) {
   return first;
 }
 
+/* The capacity test of reserve_raw, which insert_raw also makes before
+ * calling it, so that an insert with room makes no call beyond the
+ * usable-size query. */
+static inline bool fits(const vector_base& v, unsigned int bytes) { return v.capacity_bytes() >= bytes; }
+
 /* Exact growth: memory first; the allocator's slack is the only
  * amortisation. */
 void vector_base::reserve_raw(unsigned int bytes, unsigned int) {
-  if (sizeOfAllocatedMem(begin) >= bytes) return;
+  if (fits(*this, bytes)) return;
   char* block = static_cast<char*>(malloc(brisk_round8(bytes)));
   if (!block) brisk_fatal("vector_base::reserve_raw out of memory");
   unsigned int size = end - begin;
@@ -36,10 +41,8 @@ char* vector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSi
   unsigned int k = count * elemSize;
   unsigned int i = pos - begin;
   if (!k) return pos;
-  /* reserve_raw's own first test, here, so that an insert with room makes
-   * no call beyond the usable-size query. */
   unsigned int need = (end - begin) + k;
-  if (sizeOfAllocatedMem(begin) < need) reserve_raw(need, elemSize);
+  if (!fits(*this, need)) reserve_raw(need, elemSize);
   char* gap = begin + i;
   bytes_move(gap + k, gap, end - gap);
   end += k;
