@@ -1,3 +1,5 @@
+#include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -33,11 +35,15 @@ streambuf* ios::rdbuf(streambuf* sb) {
 
 int ios::xalloc() { return next_word_index++; }
 
-/* Exactly to index i: no spare room, so each larger index reallocates. */
+/* Exactly to index i: no spare room, so each larger index reallocates.
+ * Compared unsigned, a negative index is a huge one. The count must stay a
+ * positive int and its byte size must not wrap (32-bit targets): past that
+ * no array can be had. */
 void ios::reserve_words(int i) {
-  if (i < nwords_) return;
-  unsigned int n = static_cast<unsigned int>(i) + 1;
-  word* w = static_cast<word*>(malloc(n * sizeof(word)));
+  unsigned int n = static_cast<unsigned int>(i);
+  if (n < static_cast<unsigned int>(nwords_)) return;
+  const size_t most = SIZE_MAX / sizeof(word) < INT_MAX ? SIZE_MAX / sizeof(word) : INT_MAX;
+  word* w = n < most ? static_cast<word*>(malloc(++n * sizeof(word))) : nullptr;
   if (!w) brisk_fatal("ios::reserve_words out of memory");
   unsigned int old = static_cast<unsigned int>(nwords_);
   if (old) memcpy(w, words_, old * sizeof(word));

@@ -1,3 +1,4 @@
+#include <limits.h>
 #include <string.h>
 
 #include <brisk/ios.h>
@@ -193,6 +194,42 @@ TEST(user_words) {
   for (int i = 6; i <= 9; ++i) CHECK_EQ(s.iword(i), 0L);
   s.reserve_words(3);
   CHECK_EQ(image(s).count, 10);
+}
+
+/* An index whose count i + 1 is no positive int, or whose array would not
+ * fit in the address space, must stop the process before any word is
+ * touched: a wrapped byte size would put the reference before a small
+ * block. Each row runs on a stream that already holds words. */
+TEST(user_words_past_the_representable_count) {
+  static const int both[] = {-1, -2, INT_MIN, INT_MIN + 1, INT_MAX};
+  /* (i + 1) * 4 wraps to 0, 4, or a size no allocator gives. */
+  static const int narrow[] = {0x3ffffffe, 0x3fffffff, 0x40000000, 0x40000001, 0x7ffffffe};
+  unsigned int rows = sizeof both / sizeof both[0];
+  int index[sizeof both / sizeof both[0] + sizeof narrow / sizeof narrow[0]];
+  memcpy(index, both, sizeof both);
+  if (sizeof(void*) == 4) {
+    memcpy(index + rows, narrow, sizeof narrow);
+    rows += sizeof narrow / sizeof narrow[0];
+  }
+  for (unsigned int r = 0; r < rows; ++r) {
+    int i = index[r];
+    CONTEXT("index %d", i);
+    bare s;
+    s.iword(3) = 11;
+    CHECK_FATAL(s.iword(i) = 1, "ios::reserve_words out of memory");
+    CHECK_FATAL(s.pword(i) = &s, "ios::reserve_words out of memory");
+    CHECK_FATAL(s.reserve_words(i), "ios::reserve_words out of memory");
+    /* The same on a stream without words yet. */
+    bare t;
+    CHECK_FATAL(t.iword(i) = 1, "ios::reserve_words out of memory");
+  }
+  /* Past 16 bits the growth is still exact. */
+  bare s;
+  s.iword(7) = 9;
+  s.iword(1 << 18) = 5;
+  CHECK_EQ(image(s).count, (1 << 18) + 1);
+  CHECK_EQ(s.iword(7), 9L);
+  CHECK_EQ(s.iword((1 << 18) - 1), 0L);
 }
 
 TEST(xalloc_counts_from_zero) {
