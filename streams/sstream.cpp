@@ -6,16 +6,19 @@ stringbuf::stringbuf(const string& s, unsigned int mode) : text_(), mode_(mode) 
 stringbuf::~stringbuf() {}
 
 /* With ios::out the put area is the whole text, written from its start or,
- * with ios::app, its end; with ios::in the get area is the whole text. */
+ * with ios::app, its end; with ios::in the get area is the whole text. An
+ * area the mode lacks may still point into the old block (overflow opens
+ * both), so it becomes empty at the start. That reads as a new buffer's
+ * null area: overflow still writes at the start with read position 0, and
+ * underflow still opens from pbase what lies before pptr. */
 void stringbuf::str(const string& s) {
   text_ = s;
   char* b = text_.data();
   char* e = b + text_.size();
-  if (mode_ & ios::out) {
-    setp(b, e);
-    if (mode_ & ios::app) pptr = e;
-  }
-  if (mode_ & ios::in) setg(b, b, e);
+  bool out = mode_ & ios::out;
+  setp(b, out ? e : b);
+  if (out && mode_ & ios::app) pptr = e;
+  setg(b, b, mode_ & ios::in ? e : b);
 }
 
 string stringbuf::str() const {

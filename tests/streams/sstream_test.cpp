@@ -24,6 +24,13 @@ struct open_stringbuf : stringbuf {
   char* put_next() const { return pptr; }
   char* get_next() const { return gptr; }
   char* get_end() const { return egptr; }
+  /* Both areas in order and inside the text. */
+  bool areas_inside() const {
+    const char* b = text().data();
+    const char* e = b + text().size();
+    return b <= eback && eback <= gptr && gptr <= egptr && egptr <= e && b <= pbase &&
+           pbase <= pptr && pptr <= epptr && epptr <= e;
+  }
 };
 
 TEST(layout) {
@@ -215,6 +222,66 @@ TEST(str_resets_the_positions) {
   os.str(string("x"));
   os << "yz";
   CHECK_STR(os.str(), "yz");
+}
+
+/* str(s) on a buffer open for one direction moves the other area too: a
+ * write had made the text readable, a put had opened the put area, both in
+ * the block that a longer (or any) new text may free. */
+TEST(str_moves_both_areas) {
+  static const struct {
+    unsigned int mode;
+    const char* name;
+  } modes[] = {{ios::out, "out"}, {ios::out | ios::app, "out|app"}, {ios::in, "in"}, {0, "none"}};
+  const string texts[] = {string(), string("de"), string(100, 'y')};
+  for (const auto& m : modes)
+    for (const string& t : texts) {
+      CONTEXT("mode %s, new text of %u", m.name, t.size());
+      open_stringbuf b{string("abc"), m.mode};
+      b.sputn("hello", 5); /* through overflow in every mode */
+      b.sbumpc();
+      b.str(t);
+      CHECK(b.areas_inside());
+      CHECK_EQ(b.text(), t);
+      bool in = m.mode & ios::in, out = m.mode & ios::out, app = m.mode & ios::app;
+      /* Readable: the whole text with ios::in; with ios::app what is
+       * before the write position once a read asks; else nothing. */
+      unsigned int readable = in || app ? t.size() : 0;
+      CHECK_EQ(b.in_avail(), in ? static_cast<int>(t.size()) : 0);
+      CHECK_EQ(b.sgetc(), readable ? static_cast<unsigned char>(t[0]) : EOF);
+      CHECK(b.areas_inside());
+      CHECK_EQ(b.in_avail(), static_cast<int>(readable));
+      /* The next put lands at the write position of the new text: its
+       * start, or its end with ios::app. Without ios::out str() is the
+       * whole (grown) text. */
+      b.sputc('W');
+      CHECK(b.areas_inside());
+      string front = t.size() ? t : string("x");
+      front[0] = 'W';
+      if (out)
+        CHECK_EQ(b.str(), app ? t + "W" : string("W"));
+      else
+        CHECK_EQ(b.str().substr(0, front.size()), front);
+    }
+
+  /* The stream forms: what a copy of the buffer gives after str(s). */
+  ostringstream os;
+  os << "hello";
+  os.str(string(100, 'x'));
+  ostringstream dst;
+  dst << os.rdbuf();
+  CHECK_STR(dst.str(), "");
+  CHECK_EQ(dst.rdstate(), 0u);
+  os << "ab";
+  dst << os.rdbuf();
+  CHECK_STR(dst.str(), "ab");
+  CHECK_STR(os.str(), "ab");
+
+  istringstream is(string("abc"));
+  is.rdbuf()->sputc('Z');
+  is.str(string(100, 'q'));
+  is.rdbuf()->sputc('W');
+  CHECK_EQ(is.get(), 'W');
+  CHECK_EQ(is.str().substr(0, 101), "W" + string(99, 'q') + string(1, '\0'));
 }
 
 TEST(streams_own_their_buffers) {
