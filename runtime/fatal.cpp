@@ -13,3 +13,6 @@ void brisk_fatal(const char* msg) {
 }
 
 extern "C" BRISK_API void __cxa_pure_virtual() { brisk_fatal("pure virtual function called"); }
+/* Compilers fill the vtable slot of a deleted virtual function with it;
+ * only a caller built against another declaration can reach it. */
+extern "C" BRISK_API void __cxa_deleted_virtual() { brisk_fatal("deleted virtual function called"); }
