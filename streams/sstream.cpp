@@ -27,18 +27,21 @@ string stringbuf::str() const {
 }
 
 /* Grows the text by its size, at least 20, keeps both positions, and makes
- * everything written readable. The mode is not looked at. */
+ * everything written readable. The mode is not looked at: without ios::out
+ * the write position is the start, which may lie behind the reader, so the
+ * get area ends where it did if that is further than pptr. */
 int stringbuf::overflow(int c) {
   if (c == EOF) return EOF;
   unsigned int wpos = static_cast<unsigned int>(pptr - pbase);
   unsigned int rpos = static_cast<unsigned int>(gptr - eback);
+  unsigned int rend = static_cast<unsigned int>(egptr - eback);
   unsigned int size = text_.size();
   text_.resize(size + (size > 20 ? size : 20));
   char* b = text_.data();
   setp(b, b + text_.size());
   pptr = b + wpos;
   *pptr++ = static_cast<char>(c);
-  setg(b, b + rpos, pptr);
+  setg(b, b + rpos, rend > wpos ? b + rend : pptr);
   return c;
 }
 

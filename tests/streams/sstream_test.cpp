@@ -284,6 +284,63 @@ TEST(str_moves_both_areas) {
   CHECK_EQ(is.str().substr(0, 101), "W" + string(99, 'q') + string(1, '\0'));
 }
 
+/* A put into a buffer without ios::out lands at the start of the text,
+ * behind or before a reader that has gone further: the reader keeps its
+ * place and everything it had left, and the written character can be put
+ * back to. */
+TEST(puts_without_out_keep_the_get_area) {
+  static const unsigned int modes[] = {ios::in, ios::in | ios::app};
+  static const struct {
+    const char* text;
+    unsigned int read;
+  } rows[] = {{"abcdef", 4}, {"abcdef", 1}, {"abcdef", 6}, {"abcdefghijklmnopqrstuvwxyz0123", 25}};
+  for (unsigned int mode : modes)
+    for (const auto& r : rows) {
+      CONTEXT("mode %u, %s with %u read", mode, r.text, r.read);
+      string t(r.text);
+      open_stringbuf b{t, mode};
+      for (unsigned int i = 0; i < r.read; ++i) b.sbumpc();
+      CHECK_EQ(b.sputc('Z'), 'Z');
+      CHECK(b.areas_inside());
+      unsigned int left = t.size() - r.read;
+      CHECK_EQ(b.in_avail(), static_cast<int>(left));
+      char s[100];
+      CHECK_EQ(b.sgetn(s, sizeof s), left);
+      CHECK_BYTES(s, left, r.text + r.read, left);
+      CHECK_EQ(b.sgetc(), EOF);
+      CHECK(b.areas_inside());
+      t[0] = 'Z';
+      for (unsigned int i = t.size(); i-- > 0;) CHECK_EQ(b.sungetc(), static_cast<int>(t[i]));
+      CHECK_EQ(b.sungetc(), EOF);
+      /* Written past the readable part: readable once the reader gets there. */
+      b.sputn("123456789", 9);
+      CHECK(b.areas_inside());
+      string w = t.size() > 10 ? "Z123456789" + t.substr(10) : string("Z123456789");
+      CHECK_EQ(b.sgetn(s, sizeof s), w.size());
+      CHECK_BYTES(s, w.size(), w.data(), w.size());
+      CHECK(b.areas_inside());
+    }
+
+  /* Through the stream: read copies only what is left. */
+  istringstream is(string("abcdef"));
+  char s[64];
+  is.read(s, 4);
+  is.rdbuf()->sputc('Z');
+  is.read(s, sizeof s);
+  CHECK_EQ(is.rdstate(), unsigned(ios::eofbit | ios::failbit));
+  CHECK_BYTES(s, 2, "ef", 2);
+  /* Written on past the reader, the last one growing the text: the reader
+   * goes on there, and the grown tail stays unread. */
+  is.clear();
+  is.rdbuf()->sputc('Y');
+  is.rdbuf()->sputn("XWVUTSRQPONMLKJIHGFEDCBA@", 25);
+  string line;
+  getline(is, line);
+  CHECK_STR(line, "TSRQPONMLKJIHGFEDCBA@");
+  CHECK_EQ(is.rdstate(), unsigned(ios::eofbit | ios::failbit));
+  CHECK_EQ(is.str(), "ZYXWVUTSRQPONMLKJIHGFEDCBA@" + string(25, '\0'));
+}
+
 TEST(streams_own_their_buffers) {
   ostringstream os(string("a"));
   stringbuf* b = os.rdbuf();
