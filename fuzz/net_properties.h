@@ -179,11 +179,10 @@ inline const char* print(const unsigned char* data, unsigned int n) {
   IPPrefix6 p(a, len);
   if (p.length() != (len < 128 ? len : 128)) return "the length is not clamped to 128";
   len = p.length();
-  /* b is inside when its first len bits match and a has no bits set in
-   * the rest of the byte that holds bit len. */
+  /* b is inside when its first len bits match; a's bits after them do not
+   * count. */
   bool inside = true;
   for (unsigned int i = 0; i < len; ++i) inside = inside && bit(a.bytes(), i) == bit(b.bytes(), i);
-  for (unsigned int i = len; i % 8 && i < 128; ++i) inside = inside && !bit(a.bytes(), i);
   if (p.has(b) != inside) return "has() disagrees with the bits";
   if (p.has(IPPrefix6(b, raw[39] >> 1)) != (inside && (raw[39] >> 1 < 128 ? raw[39] >> 1 : 128) >= len))
     return "has(prefix) disagrees with the bits";

@@ -77,9 +77,15 @@ TEST(prefix_has_address) {
       {"2001:db8::1", "2001:db8::1", true},
       {"2001:db8::1", "2001:db8::2", false},
       {"2001:db8::1", "2001:db8::", false},
-      /* bits set beyond the length: no address matches, not even its own */
-      {"2001:db8:1234::/44", "2001:db8:1234::1", false},
-      {"2001:db8:1234::/44", "2001:db8:1234::", false},
+      /* bits set beyond the length do not count, whether the length ends
+       * inside a byte or on a byte boundary */
+      {"2001:db8:1234::/44", "2001:db8:1234::1", true},
+      {"2001:db8:1234::/44", "2001:db8:1234::", true},
+      {"2001:db8:1234::/44", "2001:db8:1230::", true},
+      {"2001:db8:1234::/44", "2001:db8:123f:ffff::", true},
+      {"2001:db8:1234::/44", "2001:db8:1240::", false},
+      {"2001:db8::1/64", "2001:db8::ffff", true},
+      {"2001:db8::1/64", "2001:db8:0:1::1", false},
       {"2001:db8:1230::/44", "2001:db8:123f::1", true},
       {"2001:db8:1230::/44", "2001:db8:1240::", false},
       {"2001:db8:1230::/44", "2001:db8:1220::", false},
@@ -117,7 +123,10 @@ TEST(prefix_has_prefix) {
       {"2001:db8::1", "2001:db8::1", true},
       {"2001:db8::1", "2001:db8::/64", false},
       {"::ffff:10.0.0.0/104", "::ffff:10.1.0.0/112", true},
-      {"2001:db8:1234::/44", "2001:db8:1234::/44", false},
+      {"2001:db8:1234::/44", "2001:db8:1234::/44", true},
+      {"2001:db8:1234::/44", "2001:db8:1230::/48", true},
+      {"2001:db8::1/64", "2001:db8::ffff", true},
+      {"2001:db8:1234::/44", "2001:db8:1234::/43", false},
   };
   for (auto& r : rows) {
     CONTEXT("%s has %s", r.outer, r.inner);
@@ -225,4 +234,70 @@ TEST(prefix_construction) {
   CHECK(IPPrefix6(v6("::1"), 64) == IPPrefix6(v6("::1"), 64));
   CHECK(IPPrefix6(v6("::1"), 64) != IPPrefix6(v6("::1"), 63));
   CHECK(IPPrefix6(v6("::1"), 64) != IPPrefix6(v6("::2"), 64));
+}
+
+namespace {
+
+bool bit(const IPAddr6& a, unsigned int i) { return a.bytes()[i / 8] >> (7 - i % 8) & 1; }
+
+IPAddr6 flipped(IPAddr6 a, unsigned int i) {
+  a.bytes()[i / 8] ^= static_cast<unsigned char>(0x80 >> i % 8);
+  return a;
+}
+
+/* An address is in a prefix when its first len bits are the prefix's,
+ * whatever the prefix's bits after them. */
+bool reference_has(const IPAddr6& net, unsigned int len, const IPAddr6& a) {
+  for (unsigned int i = 0; i < len; ++i)
+    if (bit(net, i) != bit(a, i)) return false;
+  return true;
+}
+
+}  // namespace
+
+/* Every length, for prefix addresses with and without bits after the
+ * length, against addresses that differ from the prefix's address just
+ * before, at and after the length, at the first bit and in all host bits. */
+TEST(prefix_has_matches_the_bits) {
+  const char* const nets[] = {
+      "2001:db8:1234:5678:9abc:def0:1357:9bdf", "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+      "::",                                      "8000::1",
+      "::ffff:10.1.2.3",                         "5555:aaaa:5555:aaaa:5555:aaaa:5555:aaaa",
+  };
+  for (const char* text : nets) {
+    for (unsigned int len = 0; len <= 128; ++len) {
+      for (bool host_bits : {true, false}) {
+        IPAddr6 net = v6(text);
+        if (!host_bits) net.mask(len);
+        CONTEXT("%s/%u", net.str().c_str(), len);
+        IPPrefix6 p(net, len);
+        IPAddr6 network = net, broadcast = net;
+        network.mask(len);
+        for (unsigned int i = len; i < 128; ++i)
+          if (!bit(broadcast, i)) broadcast = flipped(broadcast, i);
+        IPAddr6 others[8] = {net, network, broadcast, flipped(net, 0), flipped(net, 127)};
+        unsigned int n = 5;
+        if (len > 0) others[n++] = flipped(net, len - 1);
+        if (len > 1) others[n++] = flipped(net, len - 2);
+        if (len < 128) others[n++] = flipped(net, len);
+        for (unsigned int k = 0; k < n; ++k) {
+          const IPAddr6& a = others[k];
+          CONTEXT("has %s", a.str().c_str());
+          bool want = reference_has(net, len, a);
+          CHECK_EQ(p.has(a), want);
+          /* A prefix holds another when that one is no wider and its
+           * address is inside. */
+          for (unsigned int inner : {0u, len ? len - 1 : 0u, len, len < 128 ? len + 1 : 128u, 128u}) {
+            CONTEXT("has the prefix of length %u", inner);
+            CHECK_EQ(p.has(IPPrefix6(a, inner)), inner >= len && want);
+          }
+        }
+        /* Whatever its host bits, a prefix holds its network, its last
+         * address and itself. */
+        CHECK(p.has(network));
+        CHECK(p.has(broadcast));
+        CHECK(p.has(p));
+      }
+    }
+  }
 }
