@@ -236,3 +236,65 @@ TEST(ipv6_print_reads_back) {
     }
   }
 }
+
+namespace {
+
+/* Texts with one group standing in every place a group can: first, middle,
+ * last, either side of "::", before a dotted quad. */
+const char* const group_places[] = {
+    "G::",          "G:1:2:3:4:5:6:7", "1:G:2::",          "1::G:2",   "::1:G",
+    "1:2:3:4:5:6:7:G", "1:G::",        "::G:1",            "::G",      "::G:1.2.3.4",
+    "1:2:3:4:5:G:1.2.3.4", "G::1.2.3.4",
+};
+
+/* place with G replaced by group. */
+void put_group(char* out, const char* place, const char* group) {
+  const char* g = strchr(place, 'G');
+  unsigned int before = static_cast<unsigned int>(g - place);
+  memcpy(out, place, before);
+  strcpy(out + before, group);
+  strcat(out, g + 1);
+}
+
+}  // namespace
+
+/* A group holds 16 bits: five or more significant digits fail wherever the
+ * group stands, also when a wider accumulator would wrap to a small value
+ * (1 and eight zeros is 2^32, 1 and sixteen zeros 2^64); leading zeros
+ * make a group long but not large. */
+TEST(ipv6_long_groups) {
+  char group[32], text[64], shorter[64];
+  for (unsigned int width = 5; width <= 17; ++width) {
+    for (const char* place : group_places) {
+      /* 1 and zeros; all f; 1 then ffff at the end; 1 then 1 at the end. */
+      for (unsigned int form = 0; form < 4; ++form) {
+        memset(group, form == 1 ? 'f' : '0', width);
+        group[width] = 0;
+        group[0] = form == 1 ? 'f' : '1';
+        if (form == 2) memcpy(group + width - 4, "ffff", 4);
+        if (form == 3) group[width - 1] = '1';
+        put_group(text, place, group);
+        CONTEXT("IPAddr6::fromStr(\"%s\")", text);
+        guard::each_placement(text, [&](const char* p, unsigned int n) {
+          IPAddr6 a;
+          CHECK(!a.fromStr(p, n));
+        });
+      }
+      for (const char* value : {"0", "1", "ffff", "AbC", "1000"}) {
+        unsigned int digits = static_cast<unsigned int>(strlen(value));
+        memset(group, '0', width - digits);
+        strcpy(group + width - digits, value);
+        put_group(text, place, group);
+        put_group(shorter, place, value);
+        CONTEXT("IPAddr6::fromStr(\"%s\")", text);
+        unsigned char want[16];
+        if (!CHECK_EQ(inet_pton(AF_INET6, shorter, want), 1)) continue;
+        guard::each_placement(text, [&](const char* p, unsigned int n) {
+          IPAddr6 a;
+          CHECK(a.fromStr(p, n));
+          CHECK_BYTES(a.bytes(), 16, want, 16);
+        });
+      }
+    }
+  }
+}
