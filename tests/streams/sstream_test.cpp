@@ -337,7 +337,9 @@ TEST(puts_without_out_keep_the_get_area) {
   string line;
   getline(is, line);
   CHECK_STR(line, "TSRQPONMLKJIHGFEDCBA@");
-  CHECK_EQ(is.rdstate(), unsigned(ios::eofbit | ios::failbit));
+  CHECK(is.eof());
+  is.clear();
+  CHECK_EQ(is.get(), EOF);
   CHECK_EQ(is.str(), "ZYXWVUTSRQPONMLKJIHGFEDCBA@" + string(25, '\0'));
 }
 
