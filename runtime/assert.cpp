@@ -1,3 +1,6 @@
+/* Any C library header: it defines the macro that tells which library it is. */
+#include <stdlib.h>
+
 #include "runtime/internal.h"
 
 /* uClibc names the handler __assert; glibc and musl __assert_fail (glibc's
