@@ -12,13 +12,10 @@
 int main() {
   unsigned int lines = 0, words = 0, chars = 0, longest = 0, longest_at = 0;
   string line;
-  /* getline fails at the end of input even when it filled line with an
-   * unterminated last line, so that line is taken too. */
-  for (;;) {
-    bool whole = static_cast<bool>(getline(cin, line));
-    if (!whole && line.empty()) break;
+  while (getline(cin, line)) {
     ++lines;
-    chars += line.size() + (whole ? 1 : 0);
+    /* eof() here: the last line had no newline. */
+    chars += line.size() + (cin.eof() ? 0 : 1);
     if (line.size() > longest) {
       longest = line.size();
       longest_at = lines;
@@ -26,7 +23,6 @@ int main() {
     istringstream in(line);
     string word;
     while (in >> word) ++words;
-    if (!whole) break;
   }
   cout << setw(7) << lines << ' ' << setw(7) << words << ' ' << setw(7) << chars;
   if (lines) cout << "   longest: line " << longest_at << " (" << longest << " characters)";

@@ -24,45 +24,47 @@ istream& istream::get(char& c) {
 }
 
 /* get and getline into an array: up to n - 1 characters before delim. The
- * delimiter is consumed by getline and left in the stream by get. */
+ * delimiter is consumed by getline and left in the stream by get.
+ *
+ * Text before the end of input is a line like any other, so only a read
+ * that stored nothing fails there, and a read from a stream that is not
+ * good fails: a loop over the lines takes the last one and then ends. */
 static istream& read_until(istream& is, char* s, unsigned int n, char delim, bool consume) {
   istream::sentry k(is);
-  if (!k.ok) return is;
-  if (n == 0) {
+  if (!k.ok || n == 0) {
     is.setstate(ios::failbit);
     return is;
   }
   streambuf* sb = is.rdbuf();
   int d = static_cast<unsigned char>(delim);
   unsigned int i = 0;
-  while (i < n - 1) {
+  for (;;) {
+    /* A full array ends get; getline looks at one more character, as the
+     * line fits only if the delimiter or the end comes next. */
+    bool full = i == n - 1;
+    if (full && !consume) break;
     int c = sb->sbumpc();
     if (c == EOF) {
-      s[i] = 0;
-      is.setstate(ios::eofbit | ios::failbit);
-      return is;
+      is.setstate(i ? ios::eofbit : ios::eofbit | ios::failbit);
+      break;
     }
     if (c == d) {
-      s[i] = 0;
       if (!consume) {
         sb->sputbackc(delim);
         /* Storing nothing is a failure, or a get() loop would spin at an
          * empty line. */
         if (i == 0) is.setstate(ios::failbit);
       }
-      return is;
+      break;
+    }
+    if (full) {
+      sb->sputbackc(static_cast<char>(c));
+      is.setstate(ios::failbit);
+      break;
     }
     s[i++] = static_cast<char>(c);
   }
   s[i] = 0;
-  if (consume) {
-    /* A full array: the line fits only if the delimiter comes next. */
-    int c = sb->sbumpc();
-    if (c != d) {
-      if (c != EOF) sb->sputbackc(static_cast<char>(c));
-      is.setstate(ios::failbit);
-    }
-  }
   return is;
 }
 
@@ -74,16 +76,20 @@ istream& istream::getline(char* s, unsigned int n, char delim) {
   return read_until(*this, s, n, delim, true);
 }
 
+/* Fails as the array form does. */
 istream& istream::getline(string& s, char delim) {
   s.clear();
   sentry k(*this);
-  if (!k.ok) return *this;
+  if (!k.ok) {
+    setstate(failbit);
+    return *this;
+  }
   streambuf* sb = rdbuf();
   int d = static_cast<unsigned char>(delim);
   for (;;) {
     int c = sb->sbumpc();
     if (c == EOF) {
-      setstate(eofbit | failbit);
+      setstate(s.empty() ? eofbit | failbit : eofbit);
       break;
     }
     if (c == d) break;

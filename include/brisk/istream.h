@@ -27,8 +27,12 @@ class BRISK_API istream : virtual public ios {
 
   int get();
   istream& get(char& c);
-  /* Up to n - 1 characters before delim, which stays in the stream; s is
-   * terminated. Nothing stored because delim came first sets failbit. */
+  /* Line reads: the end of input sets eofbit, and failbit only when
+   * nothing was stored, so while (getline(is, line)) takes a last line
+   * without delim too; a stream that is not good gets failbit.
+   *
+   * get: up to n - 1 characters before delim, which stays in the stream; s
+   * is terminated. Nothing stored because delim came first sets failbit. */
   istream& get(char* s, unsigned int n, char delim = '\n');
   /* A line into s[n]; delim is consumed. A longer line sets failbit and
    * leaves its rest in the stream. */

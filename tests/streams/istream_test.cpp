@@ -330,14 +330,17 @@ struct line_case {
 static const line_case line_cases[] = {
     {"hello\nx", true, '\n', "hello", 0, "x"},
     {"hello!\nx", true, '\n', "hello", F, "!\nx"},
-    {"hi", true, '\n', "hi", E | F, ""},
-    {"hello", true, '\n', "hello", F, ""},
+    /* Text before the end is a line; only an empty one fails. */
+    {"hi", true, '\n', "hi", E, ""},
+    {"hello", true, '\n', "hello", E, ""},
+    {"", true, '\n', "", E | F, ""},
     {"\nx", true, '\n', "", 0, "x"},
     {"ab\xC8" "cd", true, '\xC8', "ab", 0, "cd"},
     {"a\x00" "b", true, '\0', "a", 0, "b"},
     {"hi\nx", false, '\n', "hi", 0, "\nx"},
     {"hello!", false, '\n', "hello", 0, "!"},
-    {"hi", false, '\n', "hi", E | F, ""},
+    {"hi", false, '\n', "hi", E, ""},
+    {"", false, '\n', "", E | F, ""},
     {"ab\xC8" "cd", false, '\xC8', "ab", 0, "\xC8" "cd"},
     /* Storing nothing because the delimiter comes first fails. */
     {"\nx", false, '\n', "", F, "\nx"},
@@ -406,6 +409,10 @@ TEST(lines_into_strings) {
   CHECK_EQ(is.rdstate(), 0u);
   getline(is, s);
   CHECK_STR(s, "last");
+  CHECK_EQ(is.rdstate(), E);
+  is.clear();
+  is.getline(s);
+  CHECK_STR(s, "");
   CHECK_EQ(is.rdstate(), E | F);
   is.getline(s);
   CHECK_STR(s, ""); /* emptied even when nothing is read */
@@ -420,6 +427,131 @@ TEST(lines_into_strings) {
   getline(ib, s);
   CHECK_BYTES(s.data(), s.size(), text, sizeof text - 1);
   CHECK_EQ(ib.rdstate(), 0u);
+}
+
+/* The reading loops programs write, run to their end: each round's text and
+ * state, then the state that ends the loop, as "[a]0 [b]2 /6". */
+struct loop_trace {
+  char text[256];
+  unsigned int n = 0;
+  void round(const char* s, unsigned int len, unsigned int state) {
+    n += snprintf(text + n, sizeof text - n, "[%.*s]%u ", static_cast<int>(len), s, state);
+  }
+  const char* end(unsigned int state) {
+    snprintf(text + n, sizeof text - n, "/%u", state);
+    return text;
+  }
+};
+
+static const unsigned int max_rounds = 10; /* a loop that does not end shows */
+
+static const char* string_loop(const char* input, char delim, loop_trace& t) {
+  source src(input);
+  istream is(&src);
+  string line("x");
+  for (unsigned int i = 0; getline(is, line, delim) && i < max_rounds; ++i)
+    t.round(line.data(), line.size(), is.rdstate());
+  return t.end(is.rdstate());
+}
+
+static const char* array_loop(const char* input, char delim, loop_trace& t) {
+  source src(input);
+  istream is(&src);
+  char line[6];
+  for (unsigned int i = 0; is.getline(line, sizeof line, delim) && i < max_rounds; ++i)
+    t.round(line, strlen(line), is.rdstate());
+  return t.end(is.rdstate());
+}
+
+/* get leaves the delimiter: the loop takes it with get(). */
+static const char* get_loop(const char* input, char delim, loop_trace& t) {
+  source src(input);
+  istream is(&src);
+  char line[6];
+  for (unsigned int i = 0; is.get(line, sizeof line, delim) && i < max_rounds; ++i) {
+    t.round(line, strlen(line), is.rdstate());
+    is.get();
+  }
+  return t.end(is.rdstate());
+}
+
+/* The values are those of the GNU C++ library for the same loops, except
+ * where get fills its array of 6 just before the end: it stops there
+ * without looking further, so the round has state 0 rather than eofbit. */
+static const struct {
+  const char* input;
+  char delim;
+  const char *strings, *arrays, *gets;
+} loop_cases[] = {
+    {"a\nb", '\n', "[a]0 [b]2 /6", "[a]0 [b]2 /6", "[a]0 [b]2 /6"},
+    {"a\nb\n", '\n', "[a]0 [b]0 /6", "[a]0 [b]0 /6", "[a]0 [b]0 /6"},
+    {"", '\n', "/6", "/6", "/6"},
+    {"\n", '\n', "[]0 /6", "[]0 /6", "/4"},
+    {"a\n\n", '\n', "[a]0 []0 /6", "[a]0 []0 /6", "[a]0 /4"},
+    {"a\n\nb", '\n', "[a]0 []0 [b]2 /6", "[a]0 []0 [b]2 /6", "[a]0 /4"},
+    {"hi", '\n', "[hi]2 /6", "[hi]2 /6", "[hi]2 /6"},
+    {"hello", '\n', "[hello]2 /6", "[hello]2 /6", "[hello]0 /6"},
+    {"hello\n", '\n', "[hello]0 /6", "[hello]0 /6", "[hello]0 /6"},
+    {"ab\nhello!", '\n', "[ab]0 [hello!]2 /6", "[ab]0 /4", "[ab]0 [hello]0 /6"},
+    {"key=1\nlast=2", '\n', "[key=1]0 [last=2]2 /6", "[key=1]0 /4", "[key=1]0 [last=]0 /6"},
+    {"x,y,z", ',', "[x]0 [y]0 [z]2 /6", "[x]0 [y]0 [z]2 /6", "[x]0 [y]0 [z]2 /6"},
+    {"x,y,", ',', "[x]0 [y]0 /6", "[x]0 [y]0 /6", "[x]0 [y]0 /6"},
+    {"x,,y", ',', "[x]0 []0 [y]2 /6", "[x]0 []0 [y]2 /6", "[x]0 /4"},
+    {",", ',', "[]0 /6", "[]0 /6", "/4"},
+    {"x", ',', "[x]2 /6", "[x]2 /6", "[x]2 /6"},
+};
+
+TEST(line_loops_take_a_last_line_without_delimiter) {
+  for (const auto& c : loop_cases) {
+    CONTEXT("loops over \"%s\"", c.input);
+    loop_trace s, a, g;
+    const char* got = string_loop(c.input, c.delim, s);
+    CHECK_BYTES(got, strlen(got), c.strings, strlen(c.strings));
+    got = array_loop(c.input, c.delim, a);
+    CHECK_BYTES(got, strlen(got), c.arrays, strlen(c.arrays));
+    got = get_loop(c.input, c.delim, g);
+    CHECK_BYTES(got, strlen(got), c.gets, strlen(c.gets));
+  }
+}
+
+/* After the end of input every line read fails, so the loops above end;
+ * the array is left alone, the string emptied. */
+TEST(line_reads_after_the_end_fail) {
+  source src("x\nrest");
+  istream is(&src);
+  char s[4] = "old";
+  string line("old");
+  for (int op = 0; op < 3; ++op) {
+    CONTEXT("operation %d", op);
+    is.clear(ios::eofbit);
+    if (op == 0) is.getline(s, sizeof s);
+    if (op == 1) is.get(s, sizeof s);
+    if (op == 2) getline(is, line);
+    CHECK_EQ(is.rdstate(), E | F);
+    CHECK_BYTES(s, 3, "old", 3);
+  }
+  CHECK_STR(line, "");
+  CHECK_REST(src, "x\nrest");
+}
+
+/* getline into an array of 1, which holds the terminator only: the end of
+ * input fails, the delimiter alone is a line, anything else is too long. */
+TEST(getline_into_one_character) {
+  static const struct {
+    const char* input;
+    unsigned int state;
+    const char* rest;
+  } cases[] = {{"", E | F, ""}, {"\nx", 0, "x"}, {"xy", F, "xy"}};
+  for (const auto& c : cases) {
+    CONTEXT("getline(s, 1) of \"%s\"", c.input);
+    source src(c.input);
+    istream is(&src);
+    char s[1] = {'Z'};
+    is.getline(s, 1);
+    CHECK_EQ(s[0], 0);
+    CHECK_EQ(is.rdstate(), c.state);
+    CHECK_REST(src, c.rest);
+  }
 }
 
 TEST(read_readsome_ignore) {

@@ -144,6 +144,22 @@ TEST(cin_reads_descriptor_0) {
   CHECK_OUT(o, "hello|42|2.500000|second line\n0 11\n");
 }
 
+/* The usual loop over the lines of cin, the last one without a newline, and
+ * more than one refill of the buffer long. */
+TEST(cin_line_loop_takes_the_last_line) {
+  static char input[700];
+  memset(input, 'x', 600);
+  memcpy(input + 600, "\nlast", 6);
+  outcome o = run(
+      [] {
+        string line;
+        while (getline(cin, line)) cout << line.size() << ':' << line.data()[0] << ' ';
+        cout << cin.rdstate() << endl;
+      },
+      input);
+  CHECK_OUT(o, "600:x 4:l 6\n");
+}
+
 /* Reading cin does not flush cout. */
 TEST(no_stream_is_tied) {
   outcome o = run(
