@@ -4,7 +4,7 @@
  * item consumes the width and resets the adjustment to ios::right.
  *
  * A stream whose state is not 0 writes nothing. Destruction never flushes:
- * end output with endl or flush. */
+ * end output with endl or flush (cout and cerr are written at exit). */
 #ifndef BRISK_OSTREAM_H
 #define BRISK_OSTREAM_H
 

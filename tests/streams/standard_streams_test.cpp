@@ -1,5 +1,7 @@
 /* cin, cout and cerr in child processes whose descriptors 0, 1 and 2 are
- * pipes: what reaches the descriptors, and what is lost at exit. */
+ * pipes: what reaches the descriptors, and what the end of the process
+ * writes. */
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 
 #include <brisk/iostream.h>
+#include <brisk/new.h>
 #include "check.h"
 
 struct outcome {
@@ -27,9 +30,12 @@ static unsigned int drain(int fd, char* buf, unsigned int cap) {
   return n;
 }
 
-/* Runs body in a child that then calls exit(0), so the library's static
- * destruction runs as at the end of any program. */
-static outcome run(void (*body)(), const char* input = "") {
+/* How the child ends after its body: exit(0) runs the static destruction
+ * of the program and the library as at the end of any program; _exit(0)
+ * and abort() skip it, so they show what went out before the end. */
+enum ending { by_exit, by__exit, by_abort };
+
+static outcome run(void (*body)(), const char* input = "", ending how = by_exit) {
   int in[2], out[2], err[2];
   outcome o;
   if (pipe(in) || pipe(out) || pipe(err)) return o;
@@ -42,6 +48,11 @@ static outcome run(void (*body)(), const char* input = "") {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     body();
+    if (how == by_abort) {
+      signal(SIGABRT, SIG_DFL);
+      abort();
+    }
+    if (how == by__exit) _exit(0);
     exit(0);
   }
   close(in[0]);
@@ -73,25 +84,136 @@ TEST(ready_at_start) {
   CHECK_EQ(cout.precision(), 6u);
 }
 
-TEST(output_without_endl_is_lost_at_exit) {
-  outcome o = run([] {
-    cout << "lost";
-    cerr << "lost too";
-  });
-  CHECK_EQ(o.status, 0);
-  CHECK_EQ(o.out_n, 0u);
-  CHECK_EQ(o.err_n, 0u);
-}
-
+/* Before the end only what endl or flush sent has gone out. */
 TEST(output_with_endl_or_flush_arrives) {
-  outcome o = run([] {
-    cout << "kept " << 42 << endl;
-    cerr << "err" << flush;
-    cout << "not this";
-  });
+  outcome o = run(
+      [] {
+        cout << "kept " << 42 << endl;
+        cerr << "err" << flush;
+        cout << "not yet";
+      },
+      "", by__exit);
   CHECK_EQ(o.status, 0);
   CHECK_OUT(o, "kept 42\n");
   CHECK_ERR(o, "err");
+}
+
+TEST(pending_output_is_written_at_exit) {
+  outcome o = run([] {
+    cout << "kept " << 42 << endl << "done";
+    cerr << "error";
+  });
+  CHECK_EQ(o.status, 0);
+  CHECK_OUT(o, "kept 42\ndone");
+  CHECK_ERR(o, "error");
+}
+
+/* Both on one pipe: what cerr holds comes before what cout holds, as if
+ * cerr had written at once, and each after what it wrote before. */
+TEST(pending_output_order_at_exit) {
+  outcome o = run([] {
+    dup2(1, 2);
+    cout << "a" << flush;
+    cout << "b";
+    cerr << "c";
+    cerr << "d" << flush;
+    cerr << "e";
+    cout << "f";
+  });
+  CHECK_EQ(o.status, 0);
+  CHECK_OUT(o, "acdebf");
+}
+
+/* More than one area of output, the last part of it pending. */
+TEST(pending_output_after_full_areas) {
+  outcome o = run([] {
+    for (int i = 0; i < 700; ++i) cout.put(static_cast<char>('a' + i % 26));
+  });
+  CHECK_EQ(o.out_n, 700u);
+  bool same = o.out_n == 700;
+  for (unsigned int i = 0; same && i < o.out_n; ++i) same = o.out[i] == static_cast<char>('a' + i % 26);
+  CHECK(same);
+}
+
+/* The program's static objects are destroyed before the library is
+ * unloaded (they were built after it was loaded), so what their
+ * destructors write is written too; a function's static built during main
+ * is destroyed earlier still. Armed in the child only. */
+static struct writes_when_destroyed {
+  bool armed = false;
+  ~writes_when_destroyed() {
+    if (armed) cout << " global";
+  }
+} program_static;
+
+struct writes_to_cerr {
+  ~writes_to_cerr() { cerr << "local static"; }
+};
+
+TEST(static_destructors_of_the_program_write_at_exit) {
+  outcome o = run([] {
+    program_static.armed = true;
+    static writes_to_cerr local;
+    cout << "main";
+  });
+  CHECK_EQ(o.status, 0);
+  CHECK_OUT(o, "main global");
+  CHECK_ERR(o, "local static");
+}
+
+/* A buffer the program put under cout and then destroyed is not touched:
+ * the end writes the library's own buffer, whatever cout reads from. */
+struct small_buffer : streambuf {
+  char area[16];
+  small_buffer() { setp(area, area + sizeof area); }
+};
+
+TEST(exit_writes_the_own_buffer_not_a_replaced_one) {
+  outcome o = run([] {
+    cout << "own";
+    void* block = malloc(sizeof(small_buffer));
+    small_buffer* b = new (block) small_buffer;
+    cout.rdbuf(b);
+    cout << "replaced";
+    b->~small_buffer();
+    memset(block, 0xA5, sizeof(small_buffer)); /* a call through it would crash */
+  });
+  CHECK_EQ(o.status, 0);
+  CHECK_OUT(o, "own");
+}
+
+/* Whether the text t is somewhere in what was read. */
+static bool holds(const char* got, unsigned int n, const char* t) {
+  unsigned int k = static_cast<unsigned int>(strlen(t));
+  for (unsigned int i = 0; i + k <= n; ++i)
+    if (memcmp(got + i, t, k) == 0) return true;
+  return false;
+}
+
+/* No static destruction, nothing written: abort(), _exit() and the fatal
+ * stop (which aborts). (An emulator may report the signal on stderr.) */
+TEST(abort_and__exit_write_nothing) {
+  static const ending endings[] = {by_abort, by__exit};
+  for (ending how : endings) {
+    CONTEXT("ending %d", how);
+    outcome o = run(
+        [] {
+          cout << "pending out";
+          cerr << "pending err";
+        },
+        "", how);
+    CHECK_EQ(o.out_n, 0u);
+    CHECK(!holds(o.err, o.err_n, "pending"));
+    CHECK(how == by__exit ? WIFEXITED(o.status) : WIFSIGNALED(o.status));
+  }
+  outcome f = run([] {
+    cout << "pending out";
+    cerr << "pending err";
+    cout.iword(-1);
+  });
+  CHECK(WIFSIGNALED(f.status) && WTERMSIG(f.status) == SIGABRT);
+  CHECK_EQ(f.out_n, 0u);
+  CHECK(!holds(f.err, f.err_n, "pending"));
 }
 
 /* Both are buffered: characters written straight to the descriptor in the
@@ -109,19 +231,23 @@ TEST(cerr_is_buffered_like_cout) {
   CHECK_OUT(o, "Ydef");
 }
 
-/* A full area goes out; what follows is pending and lost. */
+/* A full area goes out at once; what follows is pending. */
 TEST(a_full_area_goes_out_at_once) {
-  outcome o = run([] {
-    for (int i = 0; i < 300; ++i) cout.put('x');
-  });
+  outcome o = run(
+      [] {
+        for (int i = 0; i < 300; ++i) cout.put('x');
+      },
+      "", by__exit);
   CHECK_EQ(o.out_n, 256u);
-  outcome big = run([] {
-    char block[200];
-    memset(block, 'b', sizeof block);
-    cerr << "a";
-    cerr.write(block, sizeof block); /* 128 or more: written at once */
-    cerr << "c";
-  });
+  outcome big = run(
+      [] {
+        char block[200];
+        memset(block, 'b', sizeof block);
+        cerr << "a";
+        cerr.write(block, sizeof block); /* 128 or more: written at once */
+        cerr << "c";
+      },
+      "", by__exit);
   CHECK_EQ(big.err_n, 201u);
 }
 
