@@ -1,6 +1,4 @@
 /* vector<unsigned char>: a byte vector of its own, growing by doubling. */
-#include <stdlib.h>
-
 #include <brisk/vector.h>
 #include "containers/bytes.h"
 #include "runtime/internal.h"
@@ -10,7 +8,7 @@ typedef vector<unsigned char> bytes;
 bytes::vector() : b_(nullptr), e_(nullptr) {}
 
 bytes::vector(const unsigned char* first, const unsigned char* last) {
-  unsigned int n = last - first;
+  unsigned int n = bytes_between(first, last);
   alloc_int(n);
   bytes_copy(b_, first, n);
   e_ = b_ + n;
@@ -49,7 +47,7 @@ bytes bytes::substr(unsigned int pos, unsigned int n) const {
 void bytes::alloc_int(unsigned int n) {
   b_ = e_ = nullptr;
   if (!n) return;
-  b_ = e_ = static_cast<unsigned char*>(malloc(brisk_round8(n)));
+  b_ = e_ = static_cast<unsigned char*>(malloc8(n));
   if (!b_) brisk_fatal("vector<unsigned char>::alloc_int out of memory");
 }
 
@@ -57,10 +55,10 @@ void bytes::reserve_int(unsigned int n) {
   if (sizeOfAllocatedMem(b_) >= n) return;
   unsigned char* old = b_;
   unsigned int size = e_ - b_;
-  unsigned int want = 2 * size;
+  unsigned long long want = 2ull * size;
   if (want < 16) want = 16;
   if (want < n) want = n;
-  alloc_int(want);
+  alloc_int(bytes_saturated(want));
   bytes_copy(b_, old, size);
   e_ = b_ + size;
   free(old);
@@ -76,7 +74,8 @@ void bytes::reserve(unsigned int n) {
 
 unsigned char* bytes::insert_int(unsigned char* pos, unsigned int n) {
   unsigned int i = pos - b_;
-  reserve_int((e_ - b_) + n);
+  unsigned int size = e_ - b_;
+  reserve_int(bytes_saturated(1ull * size + n));
   unsigned char* gap = b_ + i;
   bytes_move(gap + n, gap, e_ - gap);
   e_ += n;
@@ -90,7 +89,7 @@ unsigned char* bytes::insert(unsigned char* pos, unsigned int n, const unsigned 
 }
 
 unsigned char* bytes::insert(unsigned char* pos, const unsigned char* first, const unsigned char* last) {
-  unsigned int n = last - first;
+  unsigned int n = bytes_between(first, last);
   unsigned char* gap = insert_int(pos, n);
   bytes_copy(gap, first, n);
   return gap;

@@ -1,7 +1,5 @@
 /* svector_base: the end pointer lives in the block, one word before the
  * first element. */
-#include <stdlib.h>
-
 #include <brisk/svector.h>
 #include "containers/bytes.h"
 #include "runtime/internal.h"
@@ -25,10 +23,9 @@ static inline bool fits(const svector_base& v, unsigned int bytes) {
 void svector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
   if (fits(*this, bytes)) return;
   unsigned int size = last() - begin;
-  unsigned int want = 2 * elemSize;
-  if (want < 2 * size) want = 2 * size;
+  unsigned long long want = 2ull * (size > elemSize ? size : elemSize);
   if (want < bytes) want = bytes;
-  char* block = static_cast<char*>(malloc(brisk_round8(want + WORD)));
+  char* block = static_cast<char*>(malloc8(bytes_saturated(want + WORD)));
   if (!block) brisk_fatal("svector_base::reserve_raw out of memory");
   bytes_copy(block + WORD, begin, size);
   if (begin) free(block_of(begin));
@@ -37,10 +34,11 @@ void svector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
 }
 
 char* svector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSize) {
-  unsigned int k = count * elemSize;
+  unsigned long long k = 1ull * count * elemSize;
   unsigned int i = pos - begin;
   unsigned int size = last() - begin;
-  if (!fits(*this, size + k)) reserve_raw(size + k, elemSize);
+  unsigned int need = bytes_saturated(size + k);
+  if (!fits(*this, need)) reserve_raw(need, elemSize);
   if (!begin) return nullptr;
   char* gap = begin + i;
   char* end = begin + size;

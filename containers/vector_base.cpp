@@ -1,5 +1,3 @@
-#include <stdlib.h>
-
 #include <brisk/vector.h>
 #include "containers/bytes.h"
 #include "runtime/internal.h"
@@ -28,7 +26,7 @@ static inline bool fits(const vector_base& v, unsigned int bytes) { return v.cap
  * amortisation. */
 void vector_base::reserve_raw(unsigned int bytes, unsigned int) {
   if (fits(*this, bytes)) return;
-  char* block = static_cast<char*>(malloc(brisk_round8(bytes)));
+  char* block = static_cast<char*>(malloc8(bytes));
   if (!block) brisk_fatal("vector_base::reserve_raw out of memory");
   unsigned int size = end - begin;
   bytes_copy(block, begin, size);
@@ -38,10 +36,11 @@ void vector_base::reserve_raw(unsigned int bytes, unsigned int) {
 }
 
 char* vector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSize) {
-  unsigned int k = count * elemSize;
+  unsigned long long k = 1ull * count * elemSize;
   unsigned int i = pos - begin;
   if (!k) return pos;
-  unsigned int need = (end - begin) + k;
+  unsigned int size = end - begin;
+  unsigned int need = bytes_saturated(size + k);
   if (!fits(*this, need)) reserve_raw(need, elemSize);
   char* gap = begin + i;
   bytes_move(gap + k, gap, end - gap);

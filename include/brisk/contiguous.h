@@ -83,7 +83,7 @@ class contiguous {
   T& back() { return last()[-1]; }
   const T& back() const { return last()[-1]; }
 
-  void reserve(unsigned int n) { c_.reserve_raw(n * sizeof(T), sizeof(T)); }
+  void reserve(unsigned int n) { c_.reserve_raw(saturated(1ull * n * sizeof(T)), sizeof(T)); }
 
   template <class... A>
   T* emplace(T* pos, A&&... a) {
@@ -110,9 +110,9 @@ class contiguous {
   }
   template <class It, enable_if_iterator<It> = 0>
   T* insert(T* pos, It first, It last) {
-    unsigned int n = 0;
+    unsigned long long n = 0;
     for (It i = first; i != last; ++i) ++n;
-    T* p = open(pos, n);
+    T* p = open(pos, saturated(n));
     for (T* q = p; first != last; ++first, ++q) ::new (static_cast<void*>(q)) T(*first);
     return p;
   }
@@ -152,6 +152,11 @@ class contiguous {
   T* last() const { return reinterpret_cast<T*>(c_.last()); }
   T* open(T* pos, unsigned int n) {
     return reinterpret_cast<T*>(c_.insert_raw(reinterpret_cast<char*>(pos), n, sizeof(T)));
+  }
+  /* Past 32 bits a count becomes ~0u, which no block can hold: the core's
+   * out-of-memory stop fires rather than a wrapped, smaller request. */
+  static unsigned int saturated(unsigned long long n) {
+    return n >> 32 ? ~0u : static_cast<unsigned int>(n);
   }
   static void destroy(T* first, T* last) {
     for (; first != last; ++first) first->~T();

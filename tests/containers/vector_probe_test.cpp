@@ -2,6 +2,8 @@
  * allocation. The probe reports usable sizes by a fixed model, so growth
  * points are the same on every target; the compact vector's header word is
  * a pointer wide (4 bytes on the target). */
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <brisk/list.h>
@@ -9,6 +11,7 @@
 #include <brisk/svector.h>
 #include <brisk/vector.h>
 #include "check.h"
+#include "huge_requests.h"
 #include "probe.h"
 
 static const unsigned int WORD = sizeof(void*);
@@ -205,4 +208,38 @@ TEST(allocation_failures_end_in_the_fatal_stop) {
   CHECK_FATAL(probe::fail_at(1); st.insert(1), "tree::make_node out of memory");
   probe::fail_at(0);
   CHECK(st.empty() && li.empty());
+}
+
+/* In the child of a death check: the malloc calls made from
+ * requests_from_here() on are compared at the stop with the case's one
+ * request (or none), and a difference replaces eAbortCause, so that the
+ * check names it. */
+static unsigned int wanted_request;
+static void (*report_stop)(int);
+static char record[96];
+
+static void compare_record(int sig) {
+  unsigned int n = probe::calls(), last = probe::last_request();
+  if (wanted_request ? n != 1 || last != wanted_request : n != 0) {
+    snprintf(record, sizeof record, "%u malloc calls, the last for %u bytes", n, last);
+    eAbortCause = record;
+  }
+  report_stop(sig);
+}
+
+/* The next malloc fails: a request that reaches it ends in the stop of its
+ * null. */
+static void requests_from_here() {
+  report_stop = signal(SIGABRT, compare_record);
+  probe::fail_at(1);
+  probe::start();
+}
+
+TEST(requests_at_the_32_bit_edge) {
+  probe::set_model(probe::DLMALLOC);
+  for (const huge_request& c : huge_requests) {
+    CONTEXT("%s", c.what);
+    wanted_request = c.request;
+    CHECK_FATAL(c.op(), c.stop);
+  }
 }

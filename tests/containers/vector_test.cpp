@@ -8,6 +8,7 @@
 #include <brisk/vector.h>
 #include "check.h"
 #include "counted.h"
+#include "huge_requests.h"
 #include "rng.h"
 
 typedef vector<unsigned char> bytes;
@@ -272,6 +273,18 @@ TEST(svector_core_edges) {
   CHECK(v.begin && v.last() == v.begin);
   CHECK_EQ(v.erase_raw(v.begin, v.begin), static_cast<char*>(nullptr));
   CHECK(!v.begin);
+}
+
+static void requests_from_here() {}
+
+/* The probe test also sees that no malloc is made; here a real malloc might
+ * grant the largest requests, which are left to it. */
+TEST(requests_past_32_bits_stop) {
+  for (const huge_request& c : huge_requests) {
+    if (c.request) continue;
+    CONTEXT("%s", c.what);
+    CHECK_FATAL(c.op(), c.stop);
+  }
 }
 
 TEST(gap_table) {
