@@ -84,11 +84,14 @@ void string::swap(string& s) {
 }
 
 /* An empty range leaves a string without block as it is: reserve(0) takes
- * nothing and there is no end to terminate. memmove, so that a range taken
- * from this very text (which never needs growth) stays intact. */
+ * nothing and there is no end to terminate. A range from this very text is
+ * taken up again by index (only one that takes in the terminator can make
+ * the text grow) and moved with memmove, as it may overlap. */
 string& string::assign(const char* first, const char* last) {
   unsigned int n = static_cast<unsigned int>(last - first);
+  unsigned int at = brisk_index_in(*this, first);
   reserve(n);
+  if (at != npos) first = b_ + at;
   if (n) memmove(b_, first, n);
   e_ = b_ + n;
   if (e_) *e_ = '\0';

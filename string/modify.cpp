@@ -47,6 +47,21 @@ char* string::open_gap(char* p, unsigned int k) {
   return b_ + i;
 }
 
+/* Fills the k bytes at index to after open_gap put d bytes at index g,
+ * where to + k = g + d. A source elsewhere (at = npos) is copied as it is.
+ * One in the text itself stood at index at: its part below g stayed put and
+ * may overlap the target, its part from g on moved up by d, past it. */
+static void fill_gap(char* b, unsigned int to, const char* src, unsigned int at, unsigned int k,
+                     unsigned int g, unsigned int d) {
+  if (at == string::npos) {
+    memcpy(b + to, src, k);
+    return;
+  }
+  unsigned int low = at >= g ? 0 : brisk_clamp(k, g - at);
+  memmove(b + to, b + at, low);
+  memcpy(b + to + low, b + at + low + d, k - low);
+}
+
 /* The two insert cores. */
 string& string::insert(char* p, unsigned int n, char c) {
   if (n) memset(open_gap(p, n), c, n);
@@ -56,7 +71,10 @@ string& string::insert(char* p, unsigned int n, char c) {
 string& string::insert(char* p, const char* first, const char* last) {
   if (first != last) {
     unsigned int k = static_cast<unsigned int>(last - first);
-    memcpy(open_gap(p, k), first, k);
+    unsigned int at = brisk_index_in(*this, first);
+    char* to = open_gap(p, k);
+    unsigned int i = static_cast<unsigned int>(to - b_);
+    fill_gap(b_, i, first, at, k, i, k);
   }
   return *this;
 }
@@ -108,15 +126,21 @@ string& string::replace(const char* first, const char* last, unsigned int n, cha
   return erase(to + n, last);
 }
 
+/* Lengthening, the range takes the gap for the rest first and the source
+ * is copied after it (a source in the text itself may have moved). Else
+ * the source is read whole before the erase, and may overlap its target. */
 string& string::replace(const char* first, const char* last, const char* sfirst, const char* slast) {
   unsigned int len = static_cast<unsigned int>(last - first);
   unsigned int slen = static_cast<unsigned int>(slast - sfirst);
   char* to = b_ + (first - b_);
   if (len < slen) {
-    if (len) memcpy(to, sfirst, len);
-    return insert(static_cast<unsigned int>(last - b_), sfirst + len, slen - len);
+    unsigned int at = brisk_index_in(*this, sfirst);
+    unsigned int i = static_cast<unsigned int>(to - b_);
+    open_gap(to + len, slen - len);
+    fill_gap(b_, i, sfirst, at, slen, i + len, slen - len);
+    return *this;
   }
-  if (slen) memcpy(to, sfirst, slen);
+  if (slen) memmove(to, sfirst, slen);
   return erase(to + slen, last);
 }
 

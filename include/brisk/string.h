@@ -8,9 +8,8 @@
  * the operation). Bytes compare as signed 8-bit values.
  *
  * Counts given with a position stop at the end of the text; positions are
- * not checked. A source must not overlap the text it is put into (append,
- * insert and replace read it after the text may have moved): s.append(s) is
- * outside the contract. */
+ * not checked. A source may lie in the text it is put into (s += s,
+ * s.insert(0, s.c_str() + 1)): it is read as it stood before the call. */
 #ifndef BRISK_STRING_H
 #define BRISK_STRING_H
 

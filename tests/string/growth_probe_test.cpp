@@ -193,6 +193,15 @@ static const lengthening lengthenings[] = {
     {"assign(n, c)", [](string& s) { s.assign(40u, 'c'); }, 40},
     {"assign(p, n)", [](string& s) { s.assign(text, 20u); }, 20},
     {"operator=", [](string& s) { s = twenty_five; }, 25},
+    /* Sources in the text itself ask for the same. */
+    {"append(s) of itself", [](string& s) { s.append(s); }, 14},
+    {"+= p into itself", [](string& s) { s += s.c_str() + 3; }, 11},
+    {"insert(pos, s) of itself", [](string& s) { s.insert(3u, s); }, 14},
+    {"insert(p, first, last) from itself",
+     [](string& s) { s.insert(s.begin() + 2, s.begin() + 1, s.end()); }, 13},
+    {"replace(pos, n, s, spos, n) from itself", [](string& s) { s.replace(1u, 2u, s, 0u, 6u); }, 11},
+    {"replace(first, last, p, n) from itself",
+     [](string& s) { s.replace(s.begin() + 4, s.end(), s.data() + 1, 6u); }, 10},
 };
 
 TEST(lengthening_grows_once_to_the_new_length) {
@@ -243,6 +252,13 @@ static const struct {
     {[](string& s) { s.push_back('1'); }, false}, /* capacity 11 under the dlmalloc model */
     {[](string& s) { s.append("1234"); }, false},
     {[](string& s) { s.reserve(11); }, false},
+    /* Sources in the text itself that fit (capacity 11). */
+    {[](string& s) { s.append(s.c_str() + 3); }, false},
+    {[](string& s) { s.insert(0u, s, 5u, npos); }, false},
+    {[](string& s) { s.replace(0u, 1u, s, 0u, 5u); }, false},
+    {[](string& s) { s.replace(1u, 3u, s.c_str() + 4); }, false},
+    {[](string& s) { s.assign(s, 1u, npos); }, false},
+    {[](string& s) { s.assign(s.c_str(), s.size() + 1); }, false},
     {[](string& s) { s.reserve(0); }, true},
     {[](string& s) { string& r = s; s = r; }, true},
     {[](string& s) { string t; s.swap(t); s.swap(t); }, true},
