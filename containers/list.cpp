@@ -13,23 +13,13 @@ list_base::list_base() {
 
 list_base::~list_base() { free(head); }
 
-list_node_base* list_base::link(list_node_base* pos, list_node_base* node) {
-  node->next = pos;
-  node->prev = pos->prev;
-  pos->prev->next = node;
-  pos->prev = node;
-  return node;
-}
+list_node_base* list_base::link(list_node_base* pos, list_node_base* node) { return list_link(pos, node); }
 
-/* The removed nodes keep their links: the caller walks them to release. */
 list_node_base* list_base::unlink(list_node_base* first, list_node_base* last) {
-  list_node_base* before = first->prev;
-  before->next = last;
-  last->prev = before;
-  return last;
+  return list_unlink(first, last);
 }
 
-list_node_base* list_base::unlink(list_node_base* node) { return unlink(node, node->next); }
+list_node_base* list_base::unlink(list_node_base* node) { return list_unlink(node, node->next); }
 
 void list_base::swap(list_base& other) { ::swap(head, other.head); }
 
@@ -45,17 +35,8 @@ list_node_base* list_base::node_at(unsigned int& n) const {
   return p;
 }
 
-/* An empty range moves nothing: relinking it would tie pos's predecessor to
- * first and break both rings. */
 void list_base::transfer(list_node_base* pos, list_node_base* first, list_node_base* last) {
-  if (pos == last || first == last) return;
-  last->prev->next = pos;
-  first->prev->next = last;
-  pos->prev->next = first;
-  list_node_base* t = pos->prev;
-  pos->prev = last->prev;
-  last->prev = first->prev;
-  first->prev = t;
+  list_transfer(pos, first, last);
 }
 
 void list_reverse(list_node_base* x) {

@@ -1,5 +1,5 @@
 /* seclist_base: an intrusive ring whose sentinel is the list object. Its
- * nodes are list_node_base rings too, so the splice is list_base's. */
+ * nodes are list_node_base rings too, so the ring steps are list.h's. */
 #include <brisk/seclist.h>
 
 void seclist_base::clear() {
@@ -13,5 +13,5 @@ unsigned int seclist_base::size() {
 }
 
 void seclist_base::transfer(seclist_node* pos, seclist_node* first, seclist_node* last) {
-  list_base::transfer(pos, first, last);
+  list_transfer(pos, first, last);
 }

@@ -14,8 +14,44 @@ struct list_node_base {
   list_node_base* prev;
 };
 
-/* Untyped core. The link operations touch only nodes, never a list object,
- * so they work across lists. */
+/* The ring steps, written once for every ring of list_node_base: the
+ * owning list's (list_base) and the intrusive one's (seclist_base), which
+ * has no list_base to call them on. They touch only nodes. */
+
+/* Links node before pos; returns node. */
+inline list_node_base* list_link(list_node_base* pos, list_node_base* node) {
+  node->next = pos;
+  node->prev = pos->prev;
+  pos->prev->next = node;
+  pos->prev = node;
+  return node;
+}
+
+/* Takes [first, last) out of its ring; returns last. The removed nodes
+ * keep their links, so the caller can still walk them to release them. */
+inline list_node_base* list_unlink(list_node_base* first, list_node_base* last) {
+  list_node_base* before = first->prev;
+  before->next = last;
+  last->prev = before;
+  return last;
+}
+
+/* Moves [first, last), from any ring, before pos (which must not lie in
+ * it). An empty range moves nothing: relinking it would tie pos's
+ * predecessor to first and break both rings. */
+inline void list_transfer(list_node_base* pos, list_node_base* first, list_node_base* last) {
+  if (pos == last || first == last) return;
+  last->prev->next = pos;
+  first->prev->next = last;
+  pos->prev->next = first;
+  list_node_base* t = pos->prev;
+  pos->prev = last->prev;
+  last->prev = first->prev;
+  first->prev = t;
+}
+
+/* Untyped core. The link operations touch only nodes, never this list
+ * object, so they work across lists; they are members all the same. */
 class BRISK_API list_base {
  public:
   list_node_base* head; /* the sentinel: the end position */
@@ -25,20 +61,16 @@ class BRISK_API list_base {
   list_base(const list_base&) = delete;
   list_base& operator=(const list_base&) = delete;
 
-  /* Links node before pos; returns node. */
-  static list_node_base* link(list_node_base* pos, list_node_base* node);
-  /* Takes [first, last) out of its ring, leaving the removed nodes' links
-   * as they were; returns last. */
-  static list_node_base* unlink(list_node_base* first, list_node_base* last);
-  static list_node_base* unlink(list_node_base* node);
+  /* list_link, list_unlink, list_transfer. */
+  list_node_base* link(list_node_base* pos, list_node_base* node);
+  list_node_base* unlink(list_node_base* first, list_node_base* last);
+  list_node_base* unlink(list_node_base* node); /* returns its follower */
   void swap(list_base& other);
   unsigned int count_nodes() const;
   /* The node at index n, or the sentinel; n is left at the number of places
    * the index lay past the end (0 when it existed or was the end). */
   list_node_base* node_at(unsigned int& n) const;
-  /* Moves [first, last), from any ring, before pos (which must not lie in
-   * it). An empty range moves nothing. */
-  static void transfer(list_node_base* pos, list_node_base* first, list_node_base* last);
+  void transfer(list_node_base* pos, list_node_base* first, list_node_base* last);
 };
 
 /* Reverses the ring through x; on a sentinel, the whole list. */
@@ -159,7 +191,7 @@ class list {
   template <class... A>
   iterator emplace(const_iterator pos, A&&... a) {
     void* mem = brisk_node_alloc(sizeof(node), "list::make_node out of memory");
-    return iterator(list_base::link(pos.node, ::new (mem) node(forward<A>(a)...)));
+    return iterator(l_.link(pos.node, ::new (mem) node(forward<A>(a)...)));
   }
   template <class... A>
   T& emplace_back(A&&... a) { return *emplace(end(), forward<A>(a)...); }
@@ -197,12 +229,12 @@ class list {
   }
 
   iterator erase(const_iterator pos) {
-    list_node_base* next = list_base::unlink(pos.node);
+    list_node_base* next = l_.unlink(pos.node);
     release(pos.node);
     return iterator(next);
   }
   iterator erase(const_iterator first, const_iterator last) {
-    list_base::unlink(first.node, last.node);
+    l_.unlink(first.node, last.node);
     /* The removed nodes still chain to last. */
     for (list_node_base* n = first.node; n != last.node;) {
       list_node_base* next = n->next;
@@ -240,7 +272,7 @@ class list {
     splice(pos, l, i, ++next);
   }
   void splice(const_iterator pos, list&, const_iterator first, const_iterator last) {
-    list_base::transfer(pos.node, first.node, last.node);
+    l_.transfer(pos.node, first.node, last.node);
   }
 
   /* Erases the elements equal to v, which may itself be one of them. */

@@ -28,12 +28,12 @@ class BRISK_API seclist_base : public seclist_node {
   /* Takes every node out, from the front, zeroing each. */
   void clear();
   unsigned int size();
-  /* list_base::transfer: moves [first, last) before pos; an empty range
-   * moves nothing. */
-  static void transfer(seclist_node* pos, seclist_node* first, seclist_node* last);
+  /* list_transfer: moves [first, last) before pos. */
+  void transfer(seclist_node* pos, seclist_node* first, seclist_node* last);
 
+  /* Unlinks n and zeroes it: is_linked() reads the zero. */
   static void remove(list_node_base* n) {
-    list_base::unlink(n);
+    list_unlink(n, n->next);
     n->next = n->prev = nullptr;
   }
 };
@@ -67,7 +67,7 @@ class seclist {
   T& back() { return *--end(); }
 
   /* x must not be in a list. */
-  iterator insert(const_iterator pos, T& x) { return iterator(list_base::link(pos.node, node(x))); }
+  iterator insert(const_iterator pos, T& x) { return iterator(list_link(pos.node, node(x))); }
   void push_front(T& x) { insert(begin(), x); }
   void push_back(T& x) { insert(end(), x); }
 
@@ -92,7 +92,7 @@ class seclist {
     splice(pos, l, i, ++next);
   }
   void splice(const_iterator pos, seclist&, const_iterator first, const_iterator last) {
-    seclist_base::transfer(ring(pos), ring(first), ring(last));
+    l_.transfer(ring(pos), ring(first), ring(last));
   }
   void reverse() { list_reverse(&l_); }
   void swap(seclist& l) {

@@ -92,8 +92,9 @@ class BRISK_API tree_base {
   tree_iterator_base find(void* k) const; /* the first equal, or the end */
   unsigned int count(void* k) const;
 
-  /* Copies the non-empty subtree under x and hangs it under p. */
-  static tree_node_base* copy(tree_node_base* x, tree_node_base* p, cloner_fn cloner);
+  /* Copies the non-empty subtree under x and hangs it under p; reads
+   * nothing of this tree, but is a member like the rest. */
+  tree_node_base* copy(tree_node_base* x, tree_node_base* p, cloner_fn cloner);
   /* Makes this (empty) tree a copy of src, which must not be empty. */
   void copy_over(const tree_base& src, cloner_fn cloner);
   void assign(const tree_base& src, cloner_fn cloner, destroyer_fn destroyer);

@@ -44,7 +44,7 @@ struct letters {
   explicit letters(const char* text) {
     for (unsigned int i = 0; text[i]; ++i) {
       nodes[i].name = text[i];
-      list_base::link(l.head, &nodes[i]);
+      l.link(l.head, &nodes[i]);
     }
   }
   named* at(char c) {
@@ -87,15 +87,15 @@ TEST(node_at_leaves_the_remainder) {
 TEST(unlink_returns_the_follower_and_leaves_the_node_as_it_was) {
   letters l("ABC");
   named* b = l.at('B');
-  CHECK_EQ(list_base::unlink(b), static_cast<list_node_base*>(l.at('C')));
+  CHECK_EQ(l.l.unlink(b), static_cast<list_node_base*>(l.at('C')));
   CHECK_RING(l.l.head, "AC");
   CHECK_EQ(b->prev, static_cast<list_node_base*>(l.at('A')));
   CHECK_EQ(b->next, static_cast<list_node_base*>(l.at('C')));
   /* A range, and an empty one. */
   letters m("ABCDE");
-  CHECK_EQ(list_base::unlink(m.at('B'), m.at('E')), static_cast<list_node_base*>(m.at('E')));
+  CHECK_EQ(m.l.unlink(m.at('B'), m.at('E')), static_cast<list_node_base*>(m.at('E')));
   CHECK_RING(m.l.head, "AE");
-  list_base::unlink(m.at('E'), m.at('E'));
+  m.l.unlink(m.at('E'), m.at('E'));
   CHECK_RING(m.l.head, "AE");
 }
 
@@ -124,7 +124,7 @@ TEST(transfer_splices_and_an_empty_range_changes_nothing) {
     letters& src = c.from_b ? b : a;
     list_node_base* first = src.at(c.first);
     list_node_base* last = c.last == '.' ? src.l.head : src.at(c.last);
-    list_base::transfer(pos, first, last);
+    a.l.transfer(pos, first, last);
     CHECK_RING(a.l.head, c.want_a);
     CHECK_RING(b.l.head, c.want_b);
   }
@@ -165,16 +165,16 @@ TEST(seclist_core) {
   CHECK_EQ(l.next, static_cast<list_node_base*>(&l));
   CHECK_EQ(l.size(), 0u);
   snode a, b;
-  list_base::link(&l, &a);
-  list_base::link(&l, &b);
+  list_link(&l, &a);
+  list_link(&l, &b);
   CHECK_EQ(l.size(), 2u);
   /* An empty range spliced elsewhere leaves the ring whole. */
-  seclist_base::transfer(&l, &a, &a);
+  l.transfer(&l, &a, &a);
   CHECK_EQ(l.next, static_cast<list_node_base*>(&a));
   CHECK_EQ(a.next, static_cast<list_node_base*>(&b));
   CHECK_EQ(b.next, static_cast<list_node_base*>(&l));
   CHECK_EQ(l.prev, static_cast<list_node_base*>(&b));
-  seclist_base::transfer(&a, &b, &l);
+  l.transfer(&a, &b, &l);
   CHECK_EQ(l.next, static_cast<list_node_base*>(&b));
   l.clear();
   CHECK(!a.next && !a.prev && !b.next && !b.prev);
