@@ -59,7 +59,12 @@ inline ostream& operator<<(ostream& os, Setw w) {
 
 inline ostream& operator<<(ostream& os, signed char c) { return os << static_cast<char>(c); }
 inline ostream& operator<<(ostream& os, unsigned char c) { return os << static_cast<char>(c); }
-inline ostream& operator<<(ostream& os, short v) { return os << static_cast<int>(v); }
+/* In base 8 and 16 a short is its own 16 bits, as an int is its 32. */
+inline ostream& operator<<(ostream& os, short v) {
+  if (os.flags() & (ios::oct | ios::hex))
+    return os << static_cast<unsigned int>(static_cast<unsigned short>(v));
+  return os << static_cast<int>(v);
+}
 inline ostream& operator<<(ostream& os, unsigned short v) {
   return os << static_cast<unsigned int>(v);
 }
