@@ -38,6 +38,7 @@ static istream& read_until(istream& is, char* s, unsigned int n, char delim, boo
   streambuf* sb = is.rdbuf();
   int d = static_cast<unsigned char>(delim);
   unsigned int i = 0;
+  bool fail = false;
   for (;;) {
     /* A full array ends get; getline looks at one more character, as the
      * line fits only if the delimiter or the end comes next. */
@@ -45,26 +46,25 @@ static istream& read_until(istream& is, char* s, unsigned int n, char delim, boo
     if (full && !consume) break;
     int c = sb->sbumpc();
     if (c == EOF) {
-      is.setstate(i ? ios::eofbit : ios::eofbit | ios::failbit);
+      is.setstate(ios::eofbit);
+      fail = i == 0;
       break;
     }
     if (c == d) {
-      if (!consume) {
-        sb->sputbackc(delim);
-        /* Storing nothing is a failure, or a get() loop would spin at an
-         * empty line. */
-        if (i == 0) is.setstate(ios::failbit);
-      }
+      if (!consume) sb->sputbackc(delim);
       break;
     }
     if (full) {
       sb->sputbackc(static_cast<char>(c));
-      is.setstate(ios::failbit);
+      fail = true;
       break;
     }
     s[i++] = static_cast<char>(c);
   }
   s[i] = 0;
+  /* get fails whenever it stored nothing, or a get() loop would spin at an
+   * empty line. */
+  if (fail || (!consume && i == 0)) is.setstate(ios::failbit);
   return is;
 }
 

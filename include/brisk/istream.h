@@ -32,7 +32,8 @@ class BRISK_API istream : virtual public ios {
    * without delim too; a stream that is not good gets failbit.
    *
    * get: up to n - 1 characters before delim, which stays in the stream; s
-   * is terminated. Nothing stored because delim came first sets failbit. */
+   * is terminated. A full array ends it without looking further; storing
+   * nothing (delim first, or n = 1) sets failbit. */
   istream& get(char* s, unsigned int n, char delim = '\n');
   /* A line into s[n]; delim is consumed. A longer line sets failbit and
    * leaves its rest in the stream. */

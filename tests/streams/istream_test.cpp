@@ -377,9 +377,11 @@ TEST(lines_edge_cases) {
   CHECK_EQ(is.rdstate(), F);
   CHECK_BYTES(s, 3, "old", 3);
   is.clear();
-  is.get(s, 1); /* room for the terminator only */
+  is.get(s, 1); /* room for the terminator only: nothing stored fails */
   CHECK_EQ(s[0], 0);
-  CHECK_EQ(is.rdstate(), 0u);
+  CHECK_EQ(is.rdstate(), F);
+  CHECK_REST(src, "abc");
+  is.clear();
   is.setstate(ios::eofbit);
   s[0] = 'q';
   is.getline(s, 4);
@@ -534,20 +536,26 @@ TEST(line_reads_after_the_end_fail) {
   CHECK_REST(src, "x\nrest");
 }
 
-/* getline into an array of 1, which holds the terminator only: the end of
- * input fails, the delimiter alone is a line, anything else is too long. */
-TEST(getline_into_one_character) {
+/* Into an array of 1, which holds the terminator only. getline: the end of
+ * input fails, the delimiter alone is a line, anything else is too long.
+ * get stores nothing and fails, without looking at what comes. */
+TEST(lines_into_one_character) {
   static const struct {
     const char* input;
+    bool consume;
     unsigned int state;
     const char* rest;
-  } cases[] = {{"", E | F, ""}, {"\nx", 0, "x"}, {"xy", F, "xy"}};
+  } cases[] = {{"", true, E | F, ""},  {"\nx", true, 0, "x"},  {"xy", true, F, "xy"},
+               {"", false, F, ""},     {"\nx", false, F, "\nx"}, {"xy", false, F, "xy"}};
   for (const auto& c : cases) {
-    CONTEXT("getline(s, 1) of \"%s\"", c.input);
+    CONTEXT("%s(s, 1) of \"%s\"", c.consume ? "getline" : "get", c.input);
     source src(c.input);
     istream is(&src);
     char s[1] = {'Z'};
-    is.getline(s, 1);
+    if (c.consume)
+      is.getline(s, 1);
+    else
+      is.get(s, 1);
     CHECK_EQ(s[0], 0);
     CHECK_EQ(is.rdstate(), c.state);
     CHECK_REST(src, c.rest);
