@@ -2,7 +2,10 @@
  * strings and on a model of each (a byte array, a length and whether a
  * block is held). After every operation each string must hold the model's
  * bytes with a NUL after them, own a block exactly when the model says, and
- * every search, comparison and copy must give the model's answer. */
+ * every search, comparison and copy must give the model's answer. Sources
+ * are input bytes, another string of the three, or the string's own text
+ * (whole or any part, as a string, a C string or a range, with or without
+ * its terminator), which the model reads before it changes. */
 #include <string.h>
 
 #include <brisk/string.h>
@@ -105,6 +108,88 @@ bool matches(const string& s, const model& m) {
          (s.begin() != nullptr) == m.block && s.capacity() >= s.size();
 }
 
+/* The source of an operation on s's own text, as the model sees it: where
+ * it starts and how long it is. */
+enum { WHOLE, SUBSTRING, C_STRING, POINTER_COUNT, RANGE, WITH_NUL, FORMS };
+struct own_source {
+  unsigned int at, n;
+};
+own_source own_range(const model& m, unsigned int form, unsigned int spos, unsigned int slen) {
+  switch (form) {
+    case WHOLE: return {0, m.n};
+    case C_STRING: {
+      const void* nul = memchr(m.b + spos, 0, m.n - spos);
+      return {spos, nul ? static_cast<unsigned int>(static_cast<const char*>(nul) - (m.b + spos))
+                        : m.n - spos};
+    }
+    case WITH_NUL: return {spos, m.n - spos + 1};
+    default: return {spos, slen};
+  }
+}
+
+/* Appends (family 0), inserts at pos (1), replaces the clamped range at pos
+ * (2) or assigns (3) a source taken from s itself, named by form; alt picks
+ * between equivalent spellings. */
+void own_op(string& s, unsigned int family, unsigned int form, unsigned int alt, unsigned int pos,
+            unsigned int n, unsigned int len, unsigned int spos, unsigned int sn,
+            unsigned int count) {
+  const char* p = s.c_str() + spos;
+  char* first = s.begin() + pos;
+  char* last = first + len;
+  switch (family * FORMS + form) {
+    case 0 * FORMS + WHOLE:
+      if (alt == 0) s.append(s);
+      else if (alt == 1) s += s;
+      else s = static_cast<string&&>(s) + s;
+      break;
+    case 0 * FORMS + SUBSTRING: s.append(s, spos, sn); break;
+    case 0 * FORMS + C_STRING:
+      if (alt == 0) s.append(p);
+      else if (alt == 1) s += p;
+      else s = static_cast<string&&>(s) + p;
+      break;
+    case 0 * FORMS + POINTER_COUNT: s.append(p, count); break;
+    case 0 * FORMS + RANGE: s.append(p, p + count); break;
+    case 0 * FORMS + WITH_NUL: s.append(p, count); break;
+
+    case 1 * FORMS + WHOLE: s.insert(pos, s); break;
+    case 1 * FORMS + SUBSTRING: s.insert(pos, s, spos, sn); break;
+    case 1 * FORMS + C_STRING: s.insert(pos, p); break;
+    case 1 * FORMS + POINTER_COUNT: s.insert(pos, p, count); break;
+    case 1 * FORMS + RANGE: s.insert(first, p, p + count); break;
+    case 1 * FORMS + WITH_NUL: s.insert(pos, p, count); break;
+
+    case 2 * FORMS + WHOLE:
+      if (alt == 0) s.replace(pos, n, s);
+      else s.replace(first, last, s);
+      break;
+    case 2 * FORMS + SUBSTRING: s.replace(pos, n, s, spos, sn); break;
+    case 2 * FORMS + C_STRING:
+      if (alt == 0) s.replace(pos, n, p);
+      else s.replace(first, last, p);
+      break;
+    case 2 * FORMS + POINTER_COUNT:
+      if (alt == 0) s.replace(pos, n, p, count);
+      else s.replace(first, last, p, count);
+      break;
+    case 2 * FORMS + RANGE: s.replace(first, last, p, p + count); break;
+    case 2 * FORMS + WITH_NUL: s.replace(pos, n, p, count); break;
+
+    case 3 * FORMS + WHOLE:
+      if (alt == 0) s.assign(s);
+      else s = static_cast<const string&>(s);
+      break;
+    case 3 * FORMS + SUBSTRING: s.assign(s, spos, sn); break;
+    case 3 * FORMS + C_STRING:
+      if (alt == 0) s.assign(p);
+      else s = p;
+      break;
+    case 3 * FORMS + POINTER_COUNT: s.assign(p, count); break;
+    case 3 * FORMS + RANGE: s.assign(p, p + count); break;
+    case 3 * FORMS + WITH_NUL: s.assign(p, count); break;
+  }
+}
+
 struct pool {
   string s[POOL];
   model m[POOL];
@@ -112,7 +197,7 @@ struct pool {
 
 /* One operation on string t; a second string o (never t) serves as source. */
 const char* step(pool& pl, input& in) {
-  unsigned int op = in.byte() % 34, t = in.byte() % POOL, o = (t + 1 + in.byte() % (POOL - 1)) % POOL;
+  unsigned int op = in.byte() % 35, t = in.byte() % POOL, o = (t + 1 + in.byte() % (POOL - 1)) % POOL;
   string& s = pl.s[t];
   model& m = pl.m[t];
   const string& os = pl.s[o];
@@ -128,7 +213,8 @@ const char* step(pool& pl, input& in) {
   unsigned int pos = in.num(m.n + 1), n = in.count();
   unsigned int opos = in.num(om.n + 1);
   unsigned int len = clamp(n, m.n, pos), olen = clamp(n, om.n, opos);
-  if (m.n + om.n + 80 > MAX) op = 30; /* keep the model within its array: only shrink */
+  /* Keep the model within its array: only shrink. */
+  if (m.n + om.n + 80 > MAX || (op == 34 && 2 * m.n + 1 > MAX)) op = 30;
   switch (op) {
     case 0: s.assign(src, src + k); m.n = 0; m_replace(m, 0, 0, src, k); break;
     case 1: s.assign(cstr); m.n = 0; m_replace(m, 0, 0, cstr, clen); break;
@@ -255,6 +341,19 @@ const char* step(pool& pl, input& in) {
       memset(out, 0x5A, sizeof out);
       if (s.copy(out, n, pos) != len || memcmp(out, m.b + pos, len) != 0) return "copy";
       if (len < sizeof out && out[len] != 0x5A) return "copy wrote a terminator";
+      break;
+    }
+    case 34: { /* a source in s's own text */
+      unsigned int family = in.byte() % 4, form = in.byte() % FORMS, alt = in.byte() % 3;
+      unsigned int spos = in.num(m.n + 1), sn = in.count();
+      own_source src_m = own_range(m, form, spos, clamp(sn, m.n, spos));
+      char own[MAX + 1];
+      unsigned int text = clamp(src_m.n, m.n, src_m.at);
+      memcpy(own, m.b + src_m.at, text);
+      own[text] = 0; /* the terminator, for a source that takes it in */
+      own_op(s, family, form, alt, pos, n, len, spos, sn, src_m.n);
+      if (family == 3) m.n = 0;
+      m_replace(m, family == 0 ? m.n : family == 3 ? 0 : pos, family == 2 ? len : 0, own, src_m.n);
       break;
     }
   }
