@@ -13,7 +13,9 @@ list_base::list_base() {
 
 list_base::~list_base() { free(head); }
 
-list_node_base* list_base::link(list_node_base* pos, list_node_base* node) { return list_link(pos, node); }
+list_node_base* list_base::link(list_node_base* pos, list_node_base* node) {
+  return list_link(pos, node);
+}
 
 list_node_base* list_base::unlink(list_node_base* first, list_node_base* last) {
   return list_unlink(first, last);

@@ -18,7 +18,8 @@ typedef list_node_base* (list_base::*unlink_range_fn)(list_node_base*, list_node
 typedef list_node_base* (list_base::*unlink_fn)(list_node_base*);
 typedef void (list_base::*transfer_fn)(list_node_base*, list_node_base*, list_node_base*);
 typedef void (seclist_base::*sec_transfer_fn)(seclist_node*, seclist_node*, seclist_node*);
-typedef tree_node_base* (tree_base::*copy_fn)(tree_node_base*, tree_node_base*, tree_base::cloner_fn);
+typedef tree_node_base* (tree_base::*copy_fn)(tree_node_base*, tree_node_base*,
+                                               tree_base::cloner_fn);
 
 /* Volatile, so that each call goes through the pointer as written. */
 link_fn volatile link_p = &list_base::link;
@@ -60,8 +61,10 @@ TEST(list_base_link_operations_take_their_object) {
   list_base a, b, bystander;
   named n[5];
   for (int i = 0; i < 5; ++i) n[i].name = static_cast<char>('A' + i);
-  for (int i = 0; i < 3; ++i) CHECK_EQ((bystander.*link_p)(a.head, &n[i]), static_cast<list_node_base*>(&n[i]));
-  for (int i = 3; i < 5; ++i) CHECK_EQ((a.*link_p)(b.head, &n[i]), static_cast<list_node_base*>(&n[i]));
+  for (int i = 0; i < 5; ++i) {
+    list_node_base* made = i < 3 ? (bystander.*link_p)(a.head, &n[i]) : (a.*link_p)(b.head, &n[i]);
+    CHECK_EQ(made, static_cast<list_node_base*>(&n[i]));
+  }
   CHECK_NAMES(a.head, "ABC");
   CHECK_NAMES(b.head, "DE");
   CHECK_NAMES(bystander.head, "");
@@ -99,7 +102,8 @@ TEST(seclist_base_transfer_takes_its_object) {
   (bystander.*sec_transfer_p)(&n[3], &n[0], &n[2]);
   char got[8];
   unsigned int k = 0;
-  for (list_node_base* p = b.next; p != &b && k < 7; p = p->next) got[k++] = static_cast<snode*>(p)->name;
+  for (list_node_base* p = b.next; p != &b && k < 7; p = p->next)
+    got[k++] = static_cast<snode*>(p)->name;
   CHECK_BYTES(got, k, "ABD", 3);
   CHECK_EQ(a.next, static_cast<list_node_base*>(&n[2]));
   CHECK_EQ(n[2].prev, static_cast<list_node_base*>(&a));
