@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds and runs the whole test suite on every preset: host, host-asan,
-# mipsel, mipsel-musl and mips (the last three under qemu-user). Installs what
+# mipsel, mipsel-musl and mips (the last three under qemu-user), then checks
+# the mipsel library's ABI against its committed baseline. Installs what
 # a fresh Debian machine lacks when run as root; otherwise says what to install.
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,7 +15,8 @@ mips-linux-gnu-g++ g++-mips-linux-gnu
 qemu-mipsel qemu-user
 qemu-mips qemu-user
 pkg-config pkgconf
-valgrind valgrind'
+valgrind valgrind
+abidw abigail-tools'
 
 missing=
 for cmd_pkg in $(printf '%s\n' "$need" | tr ' ' ':'); do
@@ -48,6 +50,11 @@ for p in $presets; do
   cmake --build --preset "$p" -j "$jobs"
   ctest --preset "$p" -j "$jobs"
 done
+
+# The mipsel library's ABI against the committed baseline
+# (sh scripts/abi.sh --update rewrites it when a change is meant).
+echo "=== abi"
+BRISK_JOBS=$jobs sh scripts/abi.sh
 
 # Reliability runs on the host: every test program of build/host under
 # valgrind's memcheck, each fuzz target for a bounded time
