@@ -36,11 +36,14 @@ inline list_node_base* list_unlink(list_node_base* first, list_node_base* last) 
   return last;
 }
 
-/* Moves [first, last), from any ring, before pos (which must not lie in
- * it). An empty range moves nothing: relinking it would tie pos's
- * predecessor to first and break both rings. */
+/* Moves [first, last), from any ring, before pos. Nothing moves when pos
+ * bounds the range (first or last: the nodes already stand there) or the
+ * range is empty; relinking would tie a node, or pos's predecessor, to
+ * itself. The test lives here, not in the typed splices: it costs a compare
+ * and keeps direct callers' rings whole too. pos strictly inside the range
+ * cannot be seen without a walk and stays the caller's fault. */
 inline void list_transfer(list_node_base* pos, list_node_base* first, list_node_base* last) {
-  if (pos == last || first == last) return;
+  if (pos == last || pos == first || first == last) return;
   last->prev->next = pos;
   first->prev->next = last;
   pos->prev->next = first;
@@ -265,7 +268,9 @@ class list {
   void swap(list& l) { l_.swap(l.l_); }
   void reverse() { list_reverse(l_.head); }
 
-  /* Splices move nodes between lists; no element is copied. */
+  /* Splices move nodes between lists; no element is copied. Within one
+   * list, a pos bounding the moved range (i or next(i), first or last)
+   * changes nothing. */
   void splice(const_iterator pos, list& l) { splice(pos, l, l.begin(), l.end()); }
   void splice(const_iterator pos, list& l, const_iterator i) {
     const_iterator next = i;

@@ -86,6 +86,7 @@ class seclist {
   void pop_back() { erase(--end()); }
   void clear() { l_.clear(); }
 
+  /* As list<T>'s: a pos bounding its own moved range changes nothing. */
   void splice(const_iterator pos, seclist& l) { splice(pos, l, l.begin(), l.end()); }
   void splice(const_iterator pos, seclist& l, const_iterator i) {
     const_iterator next = i;

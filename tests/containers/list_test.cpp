@@ -109,6 +109,8 @@ TEST(transfer_splices_and_an_empty_range_changes_nothing) {
     const char* want_b;
   } cases[] = {
       {"ABC", "", 'C', 'A', 'C', false, "ABC", ""},       /* pos equals last */
+      {"ABC", "", 'B', 'B', 'C', false, "ABC", ""},       /* pos equals first */
+      {"ABC", "", 'A', 'A', '.', false, "ABC", ""},       /* pos equals first, all of it */
       {"ABC", "", 'A', 'B', 'C', false, "BAC", ""},       /* middle before the front */
       {"ABC", "", '.', 'A', 'B', false, "BCA", ""},       /* front to the end */
       {"ABC", "", 'A', 'B', 'B', false, "ABC", ""},       /* empty range, pos elsewhere */
@@ -174,6 +176,13 @@ TEST(seclist_core) {
   CHECK_EQ(a.next, static_cast<list_node_base*>(&b));
   CHECK_EQ(b.next, static_cast<list_node_base*>(&l));
   CHECK_EQ(l.prev, static_cast<list_node_base*>(&b));
+  /* pos bounding the range, as first or as last, moves nothing. */
+  l.transfer(&a, &a, &b);
+  l.transfer(&b, &a, &b);
+  CHECK_EQ(l.next, static_cast<list_node_base*>(&a));
+  CHECK_EQ(a.next, static_cast<list_node_base*>(&b));
+  CHECK_EQ(b.prev, static_cast<list_node_base*>(&a));
+  CHECK_EQ(a.prev, static_cast<list_node_base*>(&l));
   l.transfer(&a, &b, &l);
   CHECK_EQ(l.next, static_cast<list_node_base*>(&b));
   l.clear();
@@ -356,6 +365,78 @@ TEST(list_splice_of_an_empty_range_changes_nothing) {
 }
 
 namespace {
+
+/* Splices within one list of 1 2 3 4, by index (4 is the end). The ones
+ * handed a position bounding their own moved range stay as they were. */
+struct self_splice {
+  const char* what;
+  int form; /* 0: (pos, l); 1: (pos, l, i); 2: (pos, l, first, last) */
+  unsigned int pos, first, last;
+  const char* want;
+};
+const self_splice self_splices[] = {
+    {"pos == i, at the front", 1, 0, 0, 0, "1234"},
+    {"pos == i, inside", 1, 2, 2, 0, "1234"},
+    {"pos == i, at the back", 1, 3, 3, 0, "1234"},
+    {"pos == next(i)", 1, 2, 1, 0, "1234"},
+    {"pos == next(i), the end", 1, 4, 3, 0, "1234"},
+    {"pos two past i", 1, 3, 1, 0, "1324"},
+    {"pos before i", 1, 0, 3, 0, "4123"},
+    {"pos == first", 2, 1, 1, 3, "1234"},
+    {"pos == first, range to the end", 2, 2, 2, 4, "1234"},
+    {"pos == first, the whole list", 2, 0, 0, 4, "1234"},
+    {"pos == last", 2, 3, 1, 3, "1234"},
+    {"pos == last, the end", 2, 4, 0, 4, "1234"},
+    {"pos after the range", 2, 4, 0, 2, "3412"},
+    {"the list onto its own begin", 0, 0, 0, 0, "1234"},
+    {"the list onto its own end", 0, 4, 0, 0, "1234"},
+};
+
+template <class L>
+void splice_by_index(L& l, const self_splice& c) {
+  typename L::const_iterator b = l.begin();
+  if (c.form == 0)
+    l.splice(advance(b, c.pos), l);
+  else if (c.form == 1)
+    l.splice(advance(b, c.pos), l, advance(b, c.first));
+  else
+    l.splice(advance(b, c.pos), l, advance(b, c.first), advance(b, c.last));
+}
+
+/* The values both ways (bounded walks) and the size, against want. */
+template <class L, class Value>
+bool walks_as(const L& l, const char* want, Value value) {
+  unsigned int n = static_cast<unsigned int>(strlen(want)), i = 0;
+  bool ok = true;
+  typename L::const_iterator it = l.begin();
+  for (; ok && i < n && it != l.end(); ++it, ++i) ok = CHECK_EQ(value(*it), want[i] - '0');
+  ok = ok && CHECK_EQ(i, n) && CHECK(it == l.end());
+  for (it = l.end(); ok && i > 0 && it != l.begin(); --i)
+    ok = CHECK_EQ(value(*--it), want[i - 1] - '0');
+  return ok && CHECK_EQ(i, 0u) && CHECK(it == l.begin()) && CHECK_EQ(l.size(), n);
+}
+
+}  // namespace
+
+/* A ring broken by a splice is leaked rather than destroyed: releasing it
+ * would loop or free twice. */
+TEST(list_splice_within_itself) {
+  auto value = [](const counted& c) { return c.v; };
+  for (const self_splice& c : self_splices) {
+    CONTEXT("%s", c.what);
+    int before = counted::live;
+    list<counted>* l = new list<counted>{1, 2, 3, 4};
+    const counted* at[4];
+    for (int i = 0; i < 4; ++i) at[i] = &*advance(l->begin(), i);
+    splice_by_index(*l, c);
+    if (!walks_as(*l, c.want, value)) continue;
+    for (const counted& e : *l) CHECK_EQ(&e, at[e.v - 1]); /* relinked, never copied */
+    delete l;
+    CHECK_EQ(counted::live, before);
+  }
+}
+
+namespace {
 struct item : seclist_node {
   int v = 0;
 };
@@ -409,6 +490,24 @@ TEST(typed_seclist_matches_an_array) {
     }
   }
   for (item& x : pool) CHECK(!x.is_linked());
+}
+
+TEST(seclist_splice_within_itself) {
+  auto value = [](const item& i) { return i.v; };
+  for (const self_splice& c : self_splices) {
+    CONTEXT("%s", c.what);
+    item* x = new item[4];
+    seclist<item>* l = new seclist<item>;
+    for (int i = 0; i < 4; ++i) {
+      x[i].v = i + 1;
+      l->push_back(x[i]);
+    }
+    splice_by_index(*l, c);
+    if (!walks_as(*l, c.want, value)) continue; /* leaked, as for list */
+    delete l;
+    for (int i = 0; i < 4; ++i) CHECK(!x[i].is_linked());
+    delete[] x;
+  }
 }
 
 TEST(typed_sechlist_matches_an_array) {
