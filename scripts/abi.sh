@@ -33,10 +33,11 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mipsel.cmake
   -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target brisk -j "${BRISK_JOBS:-$(nproc 2>/dev/null || echo 2)}" >/dev/null
 
-# Nothing of the machine or the checkout: no paths (file names only, with
-# their lines), and only the types the public headers define, so that the C
-# library's own types stay out.
-abidw --no-corpus-path --no-comp-dir-path --short-locs \
+# Nothing of the machine or the checkout (no absolute path), no source
+# lines (an edit that moves a declaration leaves the baseline as it is), and
+# only the types the public headers define, so that the C library's own
+# types stay out.
+abidw --no-corpus-path --no-comp-dir-path --no-show-locs \
   --headers-dir include/brisk --drop-private-types \
   --out-file "$build/libbrisk.abi" "$build/libbrisk.so"
 
