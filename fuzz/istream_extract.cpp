@@ -5,7 +5,7 @@
  * operation: no bit is ever cleared and badbit never set; eofbit only when
  * nothing is left; the width only changes by setw; a stream that was not
  * good gives up no character, leaves numeric targets and characters alone
- * (the string is emptied) and gains failbit exactly where ws runs; a good
+ * (the string is emptied) and gains failbit where ws or a number runs; a good
  * one takes exactly the white space and the token the rules say, stores
  * what it took, sets failbit only for a reason and converts numbers as the
  * C library does. */
@@ -145,7 +145,7 @@ const char* numeric(istringstream& is, const place& p, unsigned int s0, unsigned
   is >> v;
   unsigned int s1 = is.rdstate(), used = before - left(is);
   if (s0) {
-    if (s1 != s0) return "a numeric extractor changed the state of a stream that was not good";
+    if (s1 != (s0 | fail)) return "numeric extractor on a stream that was not good: not failbit";
     return same_value(v, sentinel) ? nullptr : "a numeric target changed on a stream that was not good";
   }
   unsigned int size = number<T>::size();

@@ -12,7 +12,8 @@
 static unsigned int integer_token_size(unsigned int bytes) { return bytes > 4 ? 32 : 16; }
 
 /* Reads the token of a number into tok[size] and returns its end: null,
- * with nothing changed, when the stream is not good. A width from 1 to
+ * with only failbit added, when the stream is not good (so that a loop
+ * while (in >> v) ends once a last number met the end of input). A width from 1 to
  * size - 1 bounds the token as the program asked; otherwise a token the
  * buffer cannot hold fails (its rest stays in the stream) rather than pass
  * for a shorter number. A NUL byte read into the token is kept, so the end
@@ -20,7 +21,10 @@ static unsigned int integer_token_size(unsigned int bytes) { return bytes > 4 ? 
  * non-zero fill. */
 static const char* number_token(istream& is, char* tok, unsigned int size) {
   istream::sentry k(is);
-  if (!k.ok) return nullptr;
+  if (!k.ok) {
+    is.setstate(ios::failbit);
+    return nullptr;
+  }
   unsigned int w = is.width();
   bool by_width = w >= 1 && w < size;
   memset(tok, 1, size);
@@ -46,8 +50,8 @@ struct converted {
   char first;  /* the token's first byte */
 };
 
-/* Reads and converts a number's token: false, with nothing changed, when
- * the stream is not good. */
+/* Reads and converts a number's token: false, with only failbit added,
+ * when the stream is not good. */
 template <class T, class Conv>
 static bool convert_number(istream& is, unsigned int size, Conv conv, converted<T>& c) {
   char tok[64];

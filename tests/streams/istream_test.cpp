@@ -166,7 +166,7 @@ TEST(not_good_reads_nothing) {
   CHECK_EQ(v, 9);
   CHECK_EQ(d, 9.0);
   CHECK_EQ(us, 9);
-  CHECK_EQ(is.rdstate(), E); /* numbers add nothing */
+  CHECK_EQ(is.rdstate(), E | F); /* numbers add failbit only */
   char c = 'q';
   is >> c;
   CHECK_EQ(c, 'q');
@@ -534,6 +534,34 @@ TEST(line_reads_after_the_end_fail) {
   }
   CHECK_STR(line, "");
   CHECK_REST(src, "x\nrest");
+}
+
+/* while (in >> v) takes every number and ends, whether or not white space
+ * follows the last one; a token that is no number ends it too. */
+TEST(number_loops_end) {
+  static const struct {
+    const char* input;
+    const char* taken;
+    unsigned int state;
+  } cases[] = {
+      {"1 2 3", "1 2 3 ", E | F},   {"1 2 3\n", "1 2 3 ", E | F}, {"", "", E | F},
+      {"  \n", "", E | F},          {"7", "7 ", E | F},            {"1 x 2", "1 ", F},
+      {"-4 5x", "-4 ", E | F}, /* 5x is one token, and no number */
+  };
+  for (const auto& c : cases) {
+    CONTEXT("\"%s\"", c.input);
+    source src(c.input);
+    istream is(&src);
+    char taken[64] = "";
+    int v, rounds = 0;
+    while (is >> v && rounds++ < 10) snprintf(taken + strlen(taken), 16, "%d ", v);
+    CHECK_BYTES(taken, strlen(taken), c.taken, strlen(c.taken));
+    CHECK_EQ(is.rdstate(), c.state);
+    CHECK(rounds < 10);
+    double d;
+    is.clear(E);
+    CHECK(!(is >> d)); /* any number type, on a stream at its end */
+  }
 }
 
 /* Into an array of 1, which holds the terminator only. getline: the end of
