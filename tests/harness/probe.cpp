@@ -42,6 +42,7 @@ bool should_fail() {
 }
 
 void* take(size_t n) {
+  if (n > ARENA) return nullptr; /* also keeps the round-up below from wrapping */
   size_t cap = (n + ALIGN - 1) & ~static_cast<size_t>(ALIGN - 1);
   if (cap == 0) cap = ALIGN;
   void* p = nullptr;
@@ -94,7 +95,8 @@ size_t usable(void* p) {
 namespace probe {
 void set_model(model m) { current = m; }
 unsigned int usable_for(unsigned int n) {
-  if (current == EXACT) return n;
+  /* A request past the last chunk size has no slack to model. */
+  if (current == EXACT || n > ~0u - 11) return n;
   unsigned int chunk = (n + 4 + 7) & ~7u;
   if (chunk < 16) chunk = 16;
   return chunk - 4;
