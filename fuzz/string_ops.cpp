@@ -195,7 +195,8 @@ struct pool {
   model m[POOL];
 };
 
-/* One operation on string t; a second string o (never t) serves as source. */
+/* One operation on string t; a second string o (never t) serves as source,
+ * or t's own text for operation 34. */
 const char* step(pool& pl, input& in) {
   unsigned int op = in.byte() % 35, t = in.byte() % POOL, o = (t + 1 + in.byte() % (POOL - 1)) % POOL;
   string& s = pl.s[t];
