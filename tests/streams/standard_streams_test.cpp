@@ -171,7 +171,7 @@ struct small_buffer : streambuf {
 TEST(exit_writes_the_own_buffer_not_a_replaced_one) {
   outcome o = run([] {
     cout << "own";
-    void* block = malloc(sizeof(small_buffer));
+    alignas(small_buffer) static unsigned char block[sizeof(small_buffer)];
     small_buffer* b = new (block) small_buffer;
     cout.rdbuf(b);
     cout << "replaced";
