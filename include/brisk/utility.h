@@ -24,6 +24,10 @@ constexpr T&& forward(typename remove_reference<T>::type&& t) noexcept {
   return static_cast<T&&>(t);
 }
 
+/* The type of an expression of type T, in unevaluated operands only. */
+template <class T>
+T&& declval() noexcept;
+
 template <class T>
 inline void swap(T& a, T& b) {
   T t(move(a));

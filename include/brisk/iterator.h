@@ -1,0 +1,134 @@
+/* reverse_iterator over any bidirectional position (pointers, the lists'
+ * and the trees' iterators), and the stepping helpers next, prev, advance
+ * and distance. A reverse position holds the position after the element it
+ * shows, as the standard's does, so rbegin() is end() wrapped. */
+#ifndef BRISK_ITERATOR_H
+#define BRISK_ITERATOR_H
+
+#include <brisk/utility.h>
+
+template <class It>
+class reverse_iterator {
+ public:
+  typedef It iterator_type;
+  typedef decltype(*declval<It&>()) reference;
+  typedef typename remove_reference<reference>::type value_type;
+  typedef value_type* pointer;
+
+  constexpr reverse_iterator() : cur_() {}
+  constexpr explicit reverse_iterator(It i) : cur_(i) {}
+  /* iterator to const_iterator, as the wrapped positions convert. */
+  template <class U>
+  constexpr reverse_iterator(const reverse_iterator<U>& r) : cur_(r.base()) {}
+
+  constexpr It base() const { return cur_; }
+
+  reference operator*() const {
+    It t = cur_;
+    return *--t;
+  }
+  pointer operator->() const { return &**this; }
+  reverse_iterator& operator++() {
+    --cur_;
+    return *this;
+  }
+  reverse_iterator& operator--() {
+    ++cur_;
+    return *this;
+  }
+  reverse_iterator operator++(int) {
+    reverse_iterator r(*this);
+    --cur_;
+    return r;
+  }
+  reverse_iterator operator--(int) {
+    reverse_iterator r(*this);
+    ++cur_;
+    return r;
+  }
+
+  /* Random access, where It has it. */
+  reverse_iterator operator+(ptrdiff_t n) const { return reverse_iterator(cur_ - n); }
+  reverse_iterator operator-(ptrdiff_t n) const { return reverse_iterator(cur_ + n); }
+  reverse_iterator& operator+=(ptrdiff_t n) {
+    cur_ -= n;
+    return *this;
+  }
+  reverse_iterator& operator-=(ptrdiff_t n) {
+    cur_ += n;
+    return *this;
+  }
+  reference operator[](ptrdiff_t n) const { return *(*this + n); }
+
+ private:
+  It cur_;
+};
+
+template <class A, class B>
+constexpr bool operator==(const reverse_iterator<A>& a, const reverse_iterator<B>& b) {
+  return a.base() == b.base();
+}
+template <class A, class B>
+constexpr bool operator!=(const reverse_iterator<A>& a, const reverse_iterator<B>& b) {
+  return a.base() != b.base();
+}
+template <class A, class B>
+constexpr bool operator<(const reverse_iterator<A>& a, const reverse_iterator<B>& b) {
+  return b.base() < a.base();
+}
+template <class A, class B>
+constexpr bool operator>(const reverse_iterator<A>& a, const reverse_iterator<B>& b) {
+  return b < a;
+}
+template <class A, class B>
+constexpr bool operator<=(const reverse_iterator<A>& a, const reverse_iterator<B>& b) {
+  return !(b < a);
+}
+template <class A, class B>
+constexpr bool operator>=(const reverse_iterator<A>& a, const reverse_iterator<B>& b) {
+  return !(a < b);
+}
+template <class A, class B>
+constexpr auto operator-(const reverse_iterator<A>& a, const reverse_iterator<B>& b)
+    -> decltype(b.base() - a.base()) {
+  return b.base() - a.base();
+}
+template <class It>
+reverse_iterator<It> operator+(ptrdiff_t n, const reverse_iterator<It>& r) { return r + n; }
+
+template <class It>
+constexpr reverse_iterator<It> make_reverse_iterator(It i) { return reverse_iterator<It>(i); }
+
+/* The node containers' positions step one at a time; pointers (the
+ * vectors' and string's positions) jump. */
+template <class It, class N>
+void advance(It& i, N n) {
+  for (; n > 0; --n) ++i;
+  for (; n < 0; ++n) --i;
+}
+template <class T, class N>
+void advance(T*& p, N n) {
+  p += n;
+}
+template <class It>
+It next(It i, int n = 1) {
+  advance(i, n);
+  return i;
+}
+template <class It>
+It prev(It i, int n = 1) {
+  advance(i, -n);
+  return i;
+}
+template <class It>
+int distance(It first, It last) {
+  int n = 0;
+  for (; first != last; ++first) ++n;
+  return n;
+}
+template <class T>
+int distance(T* first, T* last) {
+  return static_cast<int>(last - first);
+}
+
+#endif
