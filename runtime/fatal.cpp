@@ -12,7 +12,7 @@ void brisk_fatal(const char* msg) {
   abort();
 }
 
-extern "C" BRISK_API void __cxa_pure_virtual() { brisk_fatal("pure virtual function called"); }
+extern "C" BRISK_API BRISK_REPLACEABLE void __cxa_pure_virtual() { brisk_fatal("pure virtual function called"); }
 /* Compilers fill the vtable slot of a deleted virtual function with it;
  * only a caller built against another declaration can reach it. */
 extern "C" BRISK_API void __cxa_deleted_virtual() { brisk_fatal("deleted virtual function called"); }

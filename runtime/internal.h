@@ -16,6 +16,15 @@
  * sanitizer's) serves the whole library. */
 extern "C" size_t malloc_usable_size(void* p);
 
+/* On the runtime entry points a program may replace (those of
+ * cmake/interposable.list): libbrisk.so lets the program's definition
+ * interpose, libbrisk.a has them weak, so that it wins at link time. */
+#ifdef BRISK_STATIC
+#define BRISK_REPLACEABLE __attribute__((weak))
+#else
+#define BRISK_REPLACEABLE
+#endif
+
 /* malloc request for n bytes rounded up to a multiple of 8. */
 static inline unsigned int brisk_round8(unsigned int n) { return (n + 7u) & ~7u; }
 

@@ -2,22 +2,23 @@
 #include <stdlib.h>
 
 #include <brisk/new.h>
+#include "runtime/internal.h"
 
 namespace std {
 const nothrow_t nothrow{};
 }
 
-void* operator new(size_t size) { return malloc(size); }
-void* operator new[](size_t size) { return malloc(size); }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
-void operator delete[](void* p, size_t) noexcept { free(p); }
+BRISK_REPLACEABLE void* operator new(size_t size) { return malloc(size); }
+BRISK_REPLACEABLE void* operator new[](size_t size) { return malloc(size); }
+BRISK_REPLACEABLE void operator delete(void* p) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete[](void* p) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete(void* p, size_t) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete[](void* p, size_t) noexcept { free(p); }
 
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
+BRISK_REPLACEABLE void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
+BRISK_REPLACEABLE void* operator new[](size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
+BRISK_REPLACEABLE void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
 
 static void* aligned(size_t size, std::align_val_t al) {
   size_t a = static_cast<size_t>(al);
@@ -28,13 +29,13 @@ static void* aligned(size_t size, std::align_val_t al) {
   return p;
 }
 
-void* operator new(size_t size, std::align_val_t al) { return aligned(size, al); }
-void* operator new[](size_t size, std::align_val_t al) { return aligned(size, al); }
-void* operator new(size_t size, std::align_val_t al, const std::nothrow_t&) noexcept { return aligned(size, al); }
-void* operator new[](size_t size, std::align_val_t al, const std::nothrow_t&) noexcept { return aligned(size, al); }
-void operator delete(void* p, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+BRISK_REPLACEABLE void* operator new(size_t size, std::align_val_t al) { return aligned(size, al); }
+BRISK_REPLACEABLE void* operator new[](size_t size, std::align_val_t al) { return aligned(size, al); }
+BRISK_REPLACEABLE void* operator new(size_t size, std::align_val_t al, const std::nothrow_t&) noexcept { return aligned(size, al); }
+BRISK_REPLACEABLE void* operator new[](size_t size, std::align_val_t al, const std::nothrow_t&) noexcept { return aligned(size, al); }
+BRISK_REPLACEABLE void operator delete(void* p, std::align_val_t) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete(void* p, size_t, std::align_val_t) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete[](void* p, size_t, std::align_val_t) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+BRISK_REPLACEABLE void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }

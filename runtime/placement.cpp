@@ -2,8 +2,9 @@
  * header's inline bodies. */
 #define BRISK_BUILDING_PLACEMENT
 #include <brisk/new.h>
+#include "runtime/internal.h"
 
-void* operator new(size_t, void* p) noexcept { return p; }
-void* operator new[](size_t, void* p) noexcept { return p; }
-void operator delete(void*, void*) noexcept {}
-void operator delete[](void*, void*) noexcept {}
+BRISK_REPLACEABLE void* operator new(size_t, void* p) noexcept { return p; }
+BRISK_REPLACEABLE void* operator new[](size_t, void* p) noexcept { return p; }
+BRISK_REPLACEABLE void operator delete(void*, void*) noexcept {}
+BRISK_REPLACEABLE void operator delete[](void*, void*) noexcept {}

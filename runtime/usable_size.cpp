@@ -7,6 +7,10 @@
 #include "runtime/internal.h"
 
 #if defined(__GLIBC__) || defined(__UCLIBC__)
+#define SIZE_WORD 1
+#endif
+
+#if defined(SIZE_WORD)
 
 /* Flag bits of the tag: 1 previous chunk in use, 2 mapped chunk, 4 chunk of
  * a secondary arena (glibc: blocks another thread allocated). The size is
@@ -20,6 +24,14 @@ extern "C" unsigned int malloc_usable_size_Impl(void* p) {
   /* A mapped chunk has no neighbour whose first word it may borrow. */
   size_t overhead = (w & MAPPED) ? 2 * sizeof(size_t) : sizeof(size_t);
   return static_cast<unsigned int>(chunk - overhead);
+}
+#elif defined(BRISK_STATIC)
+
+/* A static program has no dynamic linker to look past the library's name:
+ * the archive leaves malloc_usable_size to the C library (or to the
+ * program, whose definition the link binds first) and refers to it alone. */
+extern "C" unsigned int malloc_usable_size_Impl(void* p) {
+  return static_cast<unsigned int>(malloc_usable_size(p));
 }
 #else
 #include <dlfcn.h>
@@ -39,13 +51,18 @@ extern "C" unsigned int malloc_usable_size_Impl(void* p) {
 
 /* Weak, and typed as the C libraries declare it, so that it stands in for
  * (or gives way to) their query. */
+#if defined(SIZE_WORD) || !defined(BRISK_STATIC)
 #if defined(__clang__)
 extern "C" BRISK_API size_t malloc_usable_size(void* p) __attribute__((weak, alias("malloc_usable_size_Impl")));
 #else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattribute-alias"
+/* (Without -fPIC, g++ finds the target cannot throw and would want that
+ * said of the alias too.) */
+#pragma GCC diagnostic ignored "-Wmissing-attributes"
 extern "C" BRISK_API size_t malloc_usable_size(void* p) __attribute__((weak, alias("malloc_usable_size_Impl")));
 #pragma GCC diagnostic pop
+#endif
 #endif
 
 unsigned int sizeOfAllocatedMem(void* p) {
