@@ -40,6 +40,8 @@ class BRISK_API MacAddr {
   /* Colon, hyphen or dotted groups, or twelve bare hex digits; on failure
    * the address is unchanged. */
   bool fromStr(const char* text, unsigned int length);
+  /* The string's bytes, up to a NUL among them. */
+  bool fromStr(const string& text) { return fromStr(text.data(), text.size()); }
   int compare(const MacAddr& other) const;
   bool empty() const;
   bool isBrcast() const;
@@ -73,6 +75,8 @@ class BRISK_API IPAddr {
   /* a.b.c.d, or the short forms a.b.c (a.b.0.c) and a.b (a.0.0.b); no
    * leading zeros; on failure the address is unchanged. */
   bool fromStr(const char* text, unsigned int length);
+  /* The string's bytes, up to a NUL among them. */
+  bool fromStr(const string& text) { return fromStr(text.data(), text.size()); }
   /* Steps the host-order value, modulo 2^32. */
   IPAddr& operator+=(int n);
   bool operator<(const IPAddr& other) const;
