@@ -13,6 +13,7 @@
 #ifndef BRISK_STRING_H
 #define BRISK_STRING_H
 
+#include <brisk/iterator.h>
 #include <brisk/new.h>
 
 class string;
@@ -26,6 +27,17 @@ template <> struct brisk_string_int_pos<int> { typedef string& type; };
 class BRISK_API string {
  public:
   static constexpr unsigned int npos = 4294967295u;
+
+  /* The member types generic code names. */
+  typedef char value_type;
+  typedef unsigned int size_type;
+  typedef ptrdiff_t difference_type;
+  typedef char& reference;
+  typedef const char& const_reference;
+  typedef char* iterator;
+  typedef const char* const_iterator;
+  typedef ::reverse_iterator<char*> reverse_iterator;
+  typedef ::reverse_iterator<const char*> const_reverse_iterator;
 
   string();
   string(unsigned int n, char c);
@@ -165,6 +177,31 @@ class BRISK_API string {
   unsigned int copy(char* dst, unsigned int n, unsigned int pos = 0) const;
   string substr(unsigned int pos = 0, unsigned int n = npos) const;
 
+  /* Whether the text begins with, ends with or holds the n bytes at p; an
+   * empty needle always matches (contains too, unlike find). */
+  bool starts_with(const char* p, unsigned int n) const {
+    return n <= size() && __builtin_memcmp(c_str(), p, n) == 0;
+  }
+  bool ends_with(const char* p, unsigned int n) const {
+    return n <= size() && __builtin_memcmp(c_str() + (size() - n), p, n) == 0;
+  }
+  bool contains(const char* p, unsigned int n) const { return n == 0 || find(p, 0, n) != npos; }
+  bool starts_with(const string& s) const { return starts_with(s.c_str(), s.size()); }
+  bool starts_with(const char* p) const {
+    return starts_with(p, static_cast<unsigned int>(__builtin_strlen(p)));
+  }
+  bool starts_with(char c) const { return starts_with(&c, 1); }
+  bool ends_with(const string& s) const { return ends_with(s.c_str(), s.size()); }
+  bool ends_with(const char* p) const {
+    return ends_with(p, static_cast<unsigned int>(__builtin_strlen(p)));
+  }
+  bool ends_with(char c) const { return ends_with(&c, 1); }
+  bool contains(const string& s) const { return contains(s.c_str(), s.size()); }
+  bool contains(const char* p) const {
+    return contains(p, static_cast<unsigned int>(__builtin_strlen(p)));
+  }
+  bool contains(char c) const { return find(c, 0) != npos; }
+
   /* Read access. Without a block the text is a static empty one: s[size()]
    * reads its NUL, and data() is never null. */
   unsigned int size() const { return static_cast<unsigned int>(e_ - b_); }
@@ -183,6 +220,12 @@ class BRISK_API string {
   const char* end() const { return e_; }
   const char* cbegin() const { return b_; }
   const char* cend() const { return e_; }
+  reverse_iterator rbegin() { return reverse_iterator(e_); }
+  reverse_iterator rend() { return reverse_iterator(b_); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(e_); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(b_); }
+  const_reverse_iterator crbegin() const { return rbegin(); }
+  const_reverse_iterator crend() const { return rend(); }
   char& front() { return *b_; }
   char& back() { return e_[-1]; }
   const char& front() const { return *b_; }
