@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <brisk/fdstreambuf.h>
@@ -12,6 +13,13 @@
 
 static volatile sig_atomic_t hits;
 static void on_signal(int) { hits = hits + 1; }
+
+/* nanosleep, not usleep: small C libraries (uClibc-ng) may leave the
+ * obsolete call out. */
+static void pause_50ms() {
+  struct timespec t = {0, 50 * 1000 * 1000};
+  nanosleep(&t, nullptr);
+}
 
 /* A pipe and a child holding one end of it (the write end for a reader in
  * the parent, the read end for a writer): the child first signals the
@@ -32,10 +40,10 @@ static pid_t pestering_child(int p[2], bool child_writes, int (*part)(int fd)) {
   if (child == 0) {
     close(child_writes ? p[0] : p[1]);
     for (int i = 0; i < 4; ++i) {
-      usleep(50000);
+      pause_50ms();
       kill(parent, SIGUSR1);
     }
-    usleep(50000);
+    pause_50ms();
     _exit(part(child_writes ? p[1] : p[0]));
   }
   close(child_writes ? p[1] : p[0]);
