@@ -5,6 +5,7 @@
 #ifndef BRISK_LIST_H
 #define BRISK_LIST_H
 
+#include <brisk/iterator.h>
 #include <brisk/node_alloc.h>
 #include <brisk/utility.h>
 
@@ -52,6 +53,112 @@ inline void list_transfer(list_node_base* pos, list_node_base* first, list_node_
   last->prev = first->prev;
   first->prev = t;
 }
+
+/* The ordering steps, on any ring, for list<T> and seclist<T> alike. They
+ * relink nodes and allocate nothing; less, eq and pred see nodes. */
+
+/* Opens the ring at head into a chain ended by null (through next) and
+ * returns its first node; null for an empty ring. head is left stale. */
+inline list_node_base* list_open(list_node_base* head) {
+  if (head->next == head) return nullptr;
+  head->prev->next = nullptr;
+  return head->next;
+}
+
+/* Closes the chain into the ring at head, setting every prev on the way. */
+inline void list_close(list_node_base* head, list_node_base* chain) {
+  list_node_base* p = head;
+  for (; chain; p = chain, chain = chain->next) {
+    p->next = chain;
+    chain->prev = p;
+  }
+  p->next = head;
+  head->prev = p;
+}
+
+/* Merges two sorted chains; among equal nodes, a's come first. */
+template <class Less>
+list_node_base* list_chain_merge(list_node_base* a, list_node_base* b, Less& less) {
+  list_node_base* first;
+  list_node_base** tail = &first;
+  while (a && b) {
+    list_node_base*& take = less(b, a) ? b : a;
+    *tail = take;
+    tail = &take->next;
+    take = take->next;
+  }
+  *tail = a ? a : b;
+  return first;
+}
+
+/* A stable bottom-up merge sort of the ring at head, O(n log n). Sorted
+ * chains of 2^k nodes wait in bin k, later nodes in lower bins, like the
+ * digits of a binary counter; one bin per bit of an address is more than
+ * memory can fill, so a fixed array does (no recursion, no allocation).
+ * prev is set once, at the end. */
+template <class Less>
+void list_sort(list_node_base* head, Less less) {
+  if (head->next == head->prev) return; /* none or one */
+  list_node_base* bins[sizeof(void*) * 8];
+  unsigned int used = 0;
+  for (list_node_base* x = list_open(head); x;) {
+    list_node_base* carry = x;
+    x = x->next;
+    carry->next = nullptr;
+    unsigned int k = 0;
+    for (; k < used && bins[k]; ++k) {
+      carry = list_chain_merge(bins[k], carry, less);
+      bins[k] = nullptr;
+    }
+    if (k == used) ++used;
+    bins[k] = carry;
+  }
+  list_node_base* sorted = nullptr;
+  for (unsigned int k = 0; k < used; ++k)
+    if (bins[k]) sorted = sorted ? list_chain_merge(bins[k], sorted, less) : bins[k];
+  list_close(head, sorted);
+}
+
+/* Moves every node of the sorted ring at other into the sorted ring at
+ * head, stably: among equals, head's first. other is left empty; a ring
+ * merged with itself stays as it is. */
+template <class Less>
+void list_merge(list_node_base* head, list_node_base* other, Less less) {
+  if (other == head) return;
+  list_node_base* b = list_open(other);
+  if (!b) return;
+  other->next = other->prev = other;
+  list_close(head, list_chain_merge(list_open(head), b, less));
+}
+
+/* Hands take every node of the ring at head that pred holds for, in order;
+ * take may unlink it. Returns how many it took. */
+template <class Pred, class Take>
+unsigned int list_take_if(list_node_base* head, Pred pred, Take take) {
+  unsigned int n = 0;
+  for (list_node_base* p = head->next; p != head;) {
+    list_node_base* at = p;
+    p = p->next;
+    if (pred(at)) {
+      take(at);
+      ++n;
+    }
+  }
+  return n;
+}
+
+/* The predicate of unique: holds for a node equal, by eq(kept, node), to
+ * the last node it let pass, so that each run keeps its first. */
+template <class Eq>
+struct list_repeat {
+  Eq& eq;
+  list_node_base* kept;
+  bool operator()(list_node_base* n) {
+    if (kept && eq(kept, n)) return true;
+    kept = n;
+    return false;
+  }
+};
 
 /* Untyped core. The link operations touch only nodes, never this list
  * object, so they work across lists; they are members all the same. */
@@ -129,6 +236,17 @@ bool operator==(const list_iter<A, N>& a, const list_iter<B, N>& b) { return a.n
 template <class A, class B, class N>
 bool operator!=(const list_iter<A, N>& a, const list_iter<B, N>& b) { return a.node != b.node; }
 
+/* Calls f on the elements of nodes: the ordering steps see nodes, the
+ * callers' comparisons and predicates elements. */
+template <class Access, class F>
+struct list_value_fn {
+  F& f;
+  bool operator()(list_node_base* a) const { return f(Access::value_of(a)); }
+  bool operator()(list_node_base* a, list_node_base* b) const {
+    return f(Access::value_of(a), Access::value_of(b));
+  }
+};
+
 template <class T>
 class list {
   typedef list_node<T> node;
@@ -141,8 +259,11 @@ class list {
   typedef T& reference;
   typedef const T& const_reference;
   typedef unsigned int size_type;
+  typedef ptrdiff_t difference_type;
   typedef list_iter<T, access> iterator;
   typedef list_iter<const T, access> const_iterator;
+  typedef ::reverse_iterator<iterator> reverse_iterator;
+  typedef ::reverse_iterator<const_iterator> const_reverse_iterator;
 
   list() {}
   explicit list(unsigned int n) { resize(n); }
@@ -183,6 +304,12 @@ class list {
   const_iterator end() const { return const_iterator(l_.head); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  const_reverse_iterator crbegin() const { return rbegin(); }
+  const_reverse_iterator crend() const { return rend(); }
 
   bool empty() const { return l_.head->next == l_.head; }
   unsigned int size() const { return l_.count_nodes(); }
@@ -238,12 +365,7 @@ class list {
   }
   iterator erase(const_iterator first, const_iterator last) {
     l_.unlink(first.node, last.node);
-    /* The removed nodes still chain to last. */
-    for (list_node_base* n = first.node; n != last.node;) {
-      list_node_base* next = n->next;
-      release(n);
-      n = next;
-    }
+    release(first.node, last.node); /* the removed nodes still chain to last */
     return iterator(last.node);
   }
   void clear() { erase(begin(), end()); }
@@ -280,13 +402,36 @@ class list {
     l_.transfer(pos.node, first.node, last.node);
   }
 
-  /* Erases the elements equal to v, which may itself be one of them. */
-  void remove(const T& v) {
-    list dead;
-    for (iterator i = begin(); i != end();) {
-      iterator at = i++;
-      if (*at == v) dead.splice(dead.end(), *this, at);
-    }
+  /* Sorting and merging relink the nodes: no element is copied or moved,
+   * and nothing is allocated. Both are stable. */
+  void sort() { sort(less<T>()); }
+  template <class Cmp>
+  void sort(Cmp cmp) { list_sort(l_.head, list_value_fn<access, Cmp>{cmp}); }
+  /* Moves every element of the sorted l into this sorted list; among
+   * equals, this list's come first. l is left empty. */
+  void merge(list& l) { merge(l, less<T>()); }
+  void merge(list&& l) { merge(l, less<T>()); }
+  template <class Cmp>
+  void merge(list& l, Cmp cmp) { list_merge(l_.head, l.l_.head, list_value_fn<access, Cmp>{cmp}); }
+  template <class Cmp>
+  void merge(list&& l, Cmp cmp) { merge(l, cmp); }
+
+  /* These erase and return how many. What they take out is destroyed only
+   * after the walk, so v, or what pred reads, may be one of the elements. */
+  unsigned int remove(const T& v) {
+    return remove_if([&v](const T& x) -> bool { return x == v; });
+  }
+  template <class Pred>
+  unsigned int remove_if(Pred pred) { return take_out(list_value_fn<access, Pred>{pred}); }
+  /* Keeps the first of each run of elements equal, eq(kept, x), to the
+   * last one kept. */
+  unsigned int unique() {
+    return unique([](const T& a, const T& b) -> bool { return a == b; });
+  }
+  template <class Eq>
+  unsigned int unique(Eq eq) {
+    list_value_fn<access, Eq> f{eq};
+    return take_out(list_repeat<list_value_fn<access, Eq>>{f, nullptr});
   }
 
  private:
@@ -296,6 +441,26 @@ class list {
     node* p = static_cast<node*>(n);
     p->~node();
     brisk_node_free(p);
+  }
+  /* Releases the nodes chained from n up to, not including, last. */
+  static void release(list_node_base* n, list_node_base* last) {
+    while (n != last) {
+      list_node_base* next = n->next;
+      release(n);
+      n = next;
+    }
+  }
+  /* Gathers what pred holds for in a ring of its own on the stack, then
+   * releases it. */
+  template <class Pred>
+  unsigned int take_out(Pred pred) {
+    list_node_base dead;
+    dead.next = dead.prev = &dead;
+    unsigned int n = list_take_if(l_.head, pred, [&dead](list_node_base* x) {
+      list_transfer(&dead, x, x->next);
+    });
+    release(dead.next, &dead);
+    return n;
   }
 };
 
@@ -308,5 +473,21 @@ bool operator==(const list<T>& a, const list<T>& b) {
 }
 template <class T>
 bool operator!=(const list<T>& a, const list<T>& b) { return !(a == b); }
+/* Lexicographic, by the elements' < alone. */
+template <class T>
+bool operator<(const list<T>& a, const list<T>& b) {
+  typename list<T>::const_iterator i = a.begin(), j = b.begin();
+  for (; i != a.end() && j != b.end(); ++i, ++j) {
+    if (*i < *j) return true;
+    if (*j < *i) return false;
+  }
+  return i == a.end() && j != b.end();
+}
+template <class T>
+bool operator>(const list<T>& a, const list<T>& b) { return b < a; }
+template <class T>
+bool operator<=(const list<T>& a, const list<T>& b) { return !(b < a); }
+template <class T>
+bool operator>=(const list<T>& a, const list<T>& b) { return !(a < b); }
 
 #endif

@@ -47,8 +47,11 @@ class seclist {
   };
   typedef T value_type;
   typedef unsigned int size_type;
+  typedef ptrdiff_t difference_type;
   typedef list_iter<T, access> iterator;
   typedef list_iter<const T, access> const_iterator;
+  typedef ::reverse_iterator<iterator> reverse_iterator;
+  typedef ::reverse_iterator<const_iterator> const_reverse_iterator;
 
   seclist() {}
   /* Leaves every node unlinked. */
@@ -58,6 +61,14 @@ class seclist {
   iterator end() { return iterator(&l_); }
   const_iterator begin() const { return const_iterator(l_.next); }
   const_iterator end() const { return const_iterator(const_cast<seclist_base*>(&l_)); }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  const_reverse_iterator crbegin() const { return rbegin(); }
+  const_reverse_iterator crend() const { return rend(); }
   /* The position of x, which must be in this list. */
   iterator iterator_to(T& x) { return iterator(node(x)); }
 
@@ -96,6 +107,27 @@ class seclist {
     l_.transfer(ring(pos), ring(first), ring(last));
   }
   void reverse() { list_reverse(&l_); }
+  /* As list<T>'s: stable, relinking only. */
+  void sort() { sort(less<T>()); }
+  template <class Cmp>
+  void sort(Cmp cmp) { list_sort(&l_, list_value_fn<access, Cmp>{cmp}); }
+  void merge(seclist& l) { merge(l, less<T>()); }
+  template <class Cmp>
+  void merge(seclist& l, Cmp cmp) { list_merge(&l_, &l.l_, list_value_fn<access, Cmp>{cmp}); }
+  /* These unlink and zero what they take out, and return how many. */
+  template <class Pred>
+  unsigned int remove_if(Pred pred) {
+    return list_take_if(&l_, list_value_fn<access, Pred>{pred}, seclist_base::remove);
+  }
+  unsigned int unique() {
+    return unique([](const T& a, const T& b) -> bool { return a == b; });
+  }
+  template <class Eq>
+  unsigned int unique(Eq eq) {
+    list_value_fn<access, Eq> f{eq};
+    list_repeat<list_value_fn<access, Eq>> repeat{f, nullptr};
+    return list_take_if(&l_, repeat, seclist_base::remove);
+  }
   void swap(seclist& l) {
     seclist t;
     t.splice(t.end(), *this);
