@@ -5,6 +5,7 @@
 #define BRISK_FUZZ_NET_PROPERTIES_H
 
 #include <arpa/inet.h>
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -45,6 +46,22 @@ inline const char* mac_parse(const char* p, unsigned int n) {
   return nullptr;
 }
 
+/* Whether a number of the dotted quad in t (from the group before its
+ * first '.' on) is written with a leading zero, as in 01 or 00. Such a
+ * text is refused on every target, while some C libraries' inet_pton
+ * (uClibc-ng's) reads 01 as 1: no oracle there. */
+inline bool quad_leading_zero(const char* t, unsigned int len) {
+  const char* dot = static_cast<const char*>(memchr(t, '.', len));
+  if (!dot) return false;
+  unsigned int start = static_cast<unsigned int>(dot - t);
+  while (start > 0 && isxdigit(static_cast<unsigned char>(t[start - 1]))) --start;
+  for (unsigned int i = start; i + 1 < len; ++i) {
+    bool number_starts = i == start || t[i - 1] == '.';
+    if (number_starts && t[i] == '0' && t[i + 1] >= '0' && t[i + 1] <= '9') return true;
+  }
+  return false;
+}
+
 inline const char* ipv4_parse(const char* p, unsigned int n) {
   const IPAddr before(0x5A5A5A5A);
   IPAddr a = before, cut = before;
@@ -53,7 +70,9 @@ inline const char* ipv4_parse(const char* p, unsigned int n) {
   if (cut.fromStr(p, len) != ok || cut != a) return "a NUL does not end the text";
   /* Four numbers read as the C library reads them. */
   c_text t(p, len);
-  if (t.ok && memchr(t.buf, '.', len)) {
+  if (quad_leading_zero(p, len)) {
+    if (ok) return "accepts a leading zero";
+  } else if (t.ok && memchr(t.buf, '.', len)) {
     unsigned int dots = 0;
     for (unsigned int i = 0; i < len; ++i) dots += t.buf[i] == '.';
     in_addr libc;
@@ -105,7 +124,9 @@ inline const char* ipv6_parse(const char* p, unsigned int n) {
   unsigned int len = text_length(p, n);
   if (cut.fromStr(p, len) != ok || (ok && cut != a)) return "a NUL does not end the text";
   c_text t(p, len);
-  if (t.ok && !documented_difference(t.buf, len)) {
+  if (quad_leading_zero(p, len)) {
+    if (ok) return "accepts a leading zero in the dotted quad";
+  } else if (t.ok && !documented_difference(t.buf, len)) {
     unsigned char libc[16];
     int r = inet_pton(AF_INET6, t.buf, libc);
     if ((r == 1) != ok) return ok ? "accepts what inet_pton rejects" : "rejects what inet_pton accepts";

@@ -1,8 +1,10 @@
 #include <arpa/inet.h>
+#include <string.h>
 
 #include <brisk/net.h>
 
 #include "check.h"
+#include "fuzz/net_properties.h"
 #include "guard.h"
 
 namespace {
@@ -72,9 +74,11 @@ TEST(ipv4_text_forms) {
       CHECK_EQ(a.fromStr(p, n), c.ok);
       CHECK_BYTES(a.bytes(), 4, c.ok ? c.b : sentinel, 4);
     });
-    /* The four-number forms read as the C library reads them. */
+    /* The four-number forms read as the C library reads them; leading
+     * zeros are refused whatever the C library makes of them. */
     struct in_addr libc;
-    if (inet_pton(AF_INET, c.text, &libc) == 1) {
+    bool zero = net_properties::quad_leading_zero(c.text, static_cast<unsigned int>(strlen(c.text)));
+    if (!zero && inet_pton(AF_INET, c.text, &libc) == 1) {
       CHECK(c.ok);
       CHECK_BYTES(c.b, 4, reinterpret_cast<unsigned char*>(&libc), 4);
     }
