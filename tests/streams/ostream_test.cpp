@@ -19,6 +19,18 @@ struct format_case {
 
 static const unsigned int D = ios::dec;
 
+/* The C library's text of doubles: floating text is snprintf's, and C
+ * libraries differ in how they round a half (2.5 at precision 0) and in
+ * the sign of a NaN. */
+static const char* printf_text(const char* fmt, double a, double b = 0) {
+  static char texts[4][32];
+  static unsigned int used;
+  if (used == sizeof texts / sizeof *texts) return "(printf_text: no slot left)";
+  char* out = texts[used++];
+  snprintf(out, sizeof *texts, fmt, a, b);
+  return out;
+}
+
 static const format_case format_cases[] = {
     {"42", [](ostream& os) { os << 42; }, "42", D},
     {"42 width 6", [](ostream& os) { os << setw(6) << 42; }, "    42", D},
@@ -112,11 +124,11 @@ static const format_case format_cases[] = {
        os.precision(0);
        os << 2.5 << ' ' << 3.5;
      },
-     "2 4", D},
+     printf_text("%.0f %.0f", 2.5, 3.5), D},
     {"float", [](ostream& os) { os << 0.25f; }, "0.250000", D},
     {"-0.0", [](ostream& os) { os << -0.0; }, "-0.000000", D},
     {"infinity", [](ostream& os) { os << setw(5) << HUGE_VAL; }, "  inf", D},
-    {"nan", [](ostream& os) { os << -NAN; }, "-nan", D},
+    {"nan", [](ostream& os) { os << -NAN; }, printf_text("%.6f", -NAN), D},
     {"short and long", [](ostream& os) { os << static_cast<short>(-3) << ' ' << 123456L; },
      "-3 123456", D},
     {"unsigned short and long",
