@@ -9,6 +9,8 @@
 
 template <class It>
 class reverse_iterator {
+  static It implicitly(It); /* never defined: names an implicit conversion */
+
  public:
   typedef It iterator_type;
   typedef decltype(*declval<It&>()) reference;
@@ -17,8 +19,9 @@ class reverse_iterator {
 
   constexpr reverse_iterator() : cur_() {}
   constexpr explicit reverse_iterator(It i) : cur_(i) {}
-  /* iterator to const_iterator, as the wrapped positions convert. */
-  template <class U>
+  /* iterator to const_iterator, as the wrapped positions convert (and
+   * only then: the overload drops out for the other way round). */
+  template <class U, class = decltype(implicitly(declval<const U&>()))>
   constexpr reverse_iterator(const reverse_iterator<U>& r) : cur_(r.base()) {}
 
   constexpr It base() const { return cur_; }

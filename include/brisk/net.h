@@ -17,7 +17,6 @@
 struct sockaddr;
 struct sockaddr_in6;
 class ostream;
-class ostream;
 
 /* A 48-bit Ethernet address, byte 0 first on the wire and most significant
  * in v64(). */

@@ -20,6 +20,15 @@ static_assert(is_same<string::const_reverse_iterator, reverse_iterator<const cha
 static_assert(is_same<string::reference, char&>::value, "");
 static_assert(is_same<string::const_reference, const char&>::value, "");
 
+/* A reverse position converts to its const form and not back. */
+template <class To, class From, class = decltype(To(declval<const From&>()))>
+char converts(int);
+template <class To, class From>
+long converts(...);
+static_assert(sizeof(converts<string::const_reverse_iterator, string::reverse_iterator>(0)) == 1, "");
+static_assert(sizeof(converts<string::reverse_iterator, string::const_reverse_iterator>(0)) != 1,
+              "a const position must not turn mutable");
+
 namespace {
 
 /* How often v occurs, as a generic count would be written. */
