@@ -25,6 +25,11 @@ enum class align_val_t : size_t {};
  * the process (read it in a SIGABRT handler). */
 extern BRISK_API const char* eAbortCause;
 
+/* Opt-in: from now on a fatal stop writes "fatal: " and eAbortCause on
+ * descriptor 2 before the process dies of SIGABRT as before (a SIGABRT
+ * without a cause writes nothing). Replaces any SIGABRT handler. */
+BRISK_API void brisk_report_fatal();
+
 /* Usable bytes of a malloc block, at least what was asked; 0 for null. */
 extern "C" BRISK_API unsigned int malloc_usable_size_Impl(void* p);
 BRISK_API unsigned int sizeOfAllocatedMem(void* p);
