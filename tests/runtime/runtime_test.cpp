@@ -40,14 +40,16 @@ TEST(usable_size_covers_request) {
   }
 }
 
-#if defined(__GLIBC__) || defined(__UCLIBC__)
+/* glibc's own query gives what its allocator really gives; uClibc-ng's
+ * (which defines __GLIBC__ too) does not, and boundary_tag_test checks its
+ * chunks against the allocator itself. */
+#if defined(__GLIBC__) && !defined(__UCLIBC__)
 /* The C library's own query, found past libbrisk's interposing definition. */
 static size_t (*libc_query)(void*);
 static unsigned int libc_usable(void* p) { return static_cast<unsigned int>(libc_query(p)); }
 
 static bool find_libc_usable() {
   void* h = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!h) h = dlopen("libc.so.0", RTLD_NOW | RTLD_NOLOAD);
   if (!h) return false;
   libc_query = reinterpret_cast<size_t (*)(void*)>(dlsym(h, "malloc_usable_size"));
   return libc_query != nullptr;
