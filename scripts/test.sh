@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds and runs the whole test suite on every preset: host, host-asan,
-# mipsel, mipsel-musl and mips (the last three under qemu-user), then checks
-# the mipsel library's ABI against its committed baseline. Installs what
-# a fresh Debian machine lacks when run as root; otherwise says what to install.
+# mipsel, mipsel-musl, mips and mipsel-uclibc (the last four under
+# qemu-user), then checks the mipsel library's ABI against its committed
+# baseline. Installs what a fresh Debian machine lacks when run as root;
+# otherwise says what to install.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,10 @@ qemu-mipsel qemu-user
 qemu-mips qemu-user
 pkg-config pkgconf
 valgrind valgrind
-abidw abigail-tools'
+abidw abigail-tools
+make make
+gcc gcc
+xz xz-utils'
 
 missing=
 for cmd_pkg in $(printf '%s\n' "$need" | tr ' ' ':'); do
@@ -27,6 +31,8 @@ done
 [ -d /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux ] || missing="$missing libclang-rt-14-dev"
 # musl for mipsel, through multiarch.
 [ -f /usr/lib/mipsel-linux-musl/musl-gcc.specs ] || missing="$missing musl-dev:mipsel"
+# The kernel headers that scripts/uclibc.sh builds uClibc-ng against.
+[ -f /usr/mipsel-linux-gnu/include/linux/version.h ] || missing="$missing linux-libc-dev-mipsel-cross"
 
 if [ -n "$missing" ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
@@ -43,8 +49,21 @@ if [ -n "$missing" ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-presets=${BRISK_PRESETS:-host host-asan mipsel mipsel-musl mips}
+presets=${BRISK_PRESETS:-host host-asan mipsel mipsel-musl mips mipsel-uclibc}
+uclibc_skipped=
 for p in $presets; do
+  # No package holds uClibc-ng: its sysroot is built from a source tarball,
+  # once; without a tarball this preset alone is left out.
+  if [ "$p" = mipsel-uclibc ]; then
+    status=0
+    BRISK_JOBS=$jobs sh scripts/uclibc.sh || status=$?
+    if [ "$status" = 77 ]; then
+      echo "=== $p skipped: no uClibc-ng source tarball"
+      uclibc_skipped=yes
+      continue
+    fi
+    [ "$status" = 0 ] || exit "$status"
+  fi
   echo "=== $p"
   cmake --preset "$p" >/dev/null
   cmake --build --preset "$p" -j "$jobs"
@@ -74,3 +93,8 @@ fi
 # each pair once at a tiny size, nothing timed.
 echo "=== bench smoke"
 sh scripts/bench.sh --smoke
+
+if [ -n "$uclibc_skipped" ]; then
+  echo "mipsel-uclibc was skipped for want of a uClibc-ng source tarball:" \
+       "name one in BRISK_UCLIBC_TARBALL (sh scripts/uclibc.sh says where else it looks)"
+fi
