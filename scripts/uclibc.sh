@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the uClibc-ng sysroot of the mipsel-uclibc preset from a source
 # tarball with Debian's mipsel cross compiler (no registry packages uClibc-ng).
-#   BRISK_UCLIBC_TARBALL  source tarball (the last ../shared/uclibc-ng/*.tar.xz by name)
+#   BRISK_UCLIBC_TARBALL  source tarball (the last ../shared/uclibc-ng/*.tar.xz by
+#                         name, beside this tree or, in a clone of a tree on this
+#                         machine, beside that one)
 #   BRISK_UCLIBC_SYSROOT  where the sysroot goes (build/uclibc-sysroot)
 #   BRISK_JOBS            parallel make jobs (nproc)
 # Relative paths are taken from the top of the source tree, as the toolchain
@@ -18,8 +20,14 @@ sysroot=$(abs "${BRISK_UCLIBC_SYSROOT:-build/uclibc-sysroot}")
 if [ -n "${BRISK_UCLIBC_TARBALL:-}" ]; then
   tarball=$(abs "$BRISK_UCLIBC_TARBALL")
 else
-  tarball=$(ls ../shared/uclibc-ng/*.tar.xz 2>/dev/null | sort | tail -n 1)
-  [ -z "$tarball" ] || tarball=$(abs "$tarball")
+  # A clone (git clone /path/to/tree) has no ../shared of its own.
+  origin=$(git config --get remote.origin.url 2>/dev/null || true)
+  case $origin in /*) ;; *) origin= ;; esac
+  tarball=
+  for dir in "$root/../shared/uclibc-ng" ${origin:+"$origin/../shared/uclibc-ng"}; do
+    tarball=$(ls "$dir"/*.tar.xz 2>/dev/null | sort | tail -n 1)
+    [ -z "$tarball" ] || break
+  done
 fi
 stamp=$sysroot/.uclibc-tarball
 
@@ -34,7 +42,7 @@ uclibc.sh: no uClibc-ng source tarball${tarball:+ at $tarball}.
 Supply one, unpacking to a single top directory (a release from
 https://downloads.uclibc-ng.org/releases/, or 'git archive --prefix=uclibc-ng/'
 of a checkout, compressed with xz): put it at $(dirname "$root")/shared/uclibc-ng/<name>.tar.xz
-or name it in BRISK_UCLIBC_TARBALL.
+or name it in BRISK_UCLIBC_TARBALL. The mipsel-uclibc preset needs it.
 EOF
   exit 77
 fi
