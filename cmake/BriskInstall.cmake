@@ -1,5 +1,11 @@
-# Install rules: libbrisk.so, the public headers under <includedir>/brisk,
-# the CMake package brisk (imported target brisk::brisk) and brisk.pc.
+# Install rules, in two components:
+#   runtime      libbrisk.so, all a board needs;
+#   development  the public headers under <includedir>/brisk, libbrisk.a, the
+#                CMake package brisk and brisk.pc.
+# A build makes one kind of library (BUILD_SHARED_LIBS). Each kind installs
+# its own targets file, so that a shared and a static build installed into
+# one prefix make one package: brisk::brisk is libbrisk.so when it is there,
+# else libbrisk.a; brisk::brisk_static is libbrisk.a wherever it is there.
 #
 # What a program built against the headers needs, given to it by both the
 # package and brisk.pc:
@@ -11,13 +17,23 @@
 #   -fcheck-new                operator new returns null when the heap is
 #                              exhausted, so new-expressions must test it;
 #   -nodefaultlibs ... -lc -lgcc  link libbrisk and the C library alone (libgcc
-#                              as the static helper archive).
+#                              as the static helper archive);
+#   -lgcc_eh, static links     where the toolchain has it: glibc's own objects
+#                              in libc.a (stdio, threads) name the unwinder,
+#                              which gcc -static would take from it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(BRISK_USAGE_CXXFLAGS -fno-exceptions -fno-rtti -nostdinc++ -fcheck-new)
 set(BRISK_USAGE_LDFLAGS -nodefaultlibs)
 set(BRISK_USAGE_LIBS c gcc)
+separate_arguments(brisk_c_flags UNIX_COMMAND "${CMAKE_C_FLAGS}")
+execute_process(COMMAND ${CMAKE_C_COMPILER} ${brisk_c_flags} -print-file-name=libgcc_eh.a
+  OUTPUT_VARIABLE brisk_gcc_eh OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+set(BRISK_STATIC_USAGE_LIBS)
+if(IS_ABSOLUTE "${brisk_gcc_eh}")
+  set(BRISK_STATIC_USAGE_LIBS gcc_eh)
+endif()
 
 target_compile_features(brisk INTERFACE cxx_std_11)
 target_compile_options(brisk INTERFACE
@@ -25,14 +41,24 @@ target_compile_options(brisk INTERFACE
 target_link_options(brisk INTERFACE ${BRISK_USAGE_LDFLAGS})
 target_link_libraries(brisk INTERFACE ${BRISK_USAGE_LIBS})
 
-install(TARGETS brisk EXPORT briskTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+if(BUILD_SHARED_LIBS)
+  set(BRISK_KIND shared)
+else()
+  set(BRISK_KIND static)
+  set_target_properties(brisk PROPERTIES EXPORT_NAME brisk_static)
+  target_link_libraries(brisk INTERFACE ${BRISK_STATIC_USAGE_LIBS})
+endif()
+
+install(TARGETS brisk EXPORT brisk-${BRISK_KIND}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY include/brisk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  FILES_MATCHING PATTERN "*.h")
+  COMPONENT development FILES_MATCHING PATTERN "*.h")
 
 set(BRISK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/brisk)
-install(EXPORT briskTargets NAMESPACE brisk:: DESTINATION ${BRISK_CMAKE_DIR})
+install(EXPORT brisk-${BRISK_KIND} FILE briskTargets-${BRISK_KIND}.cmake NAMESPACE brisk::
+  DESTINATION ${BRISK_CMAKE_DIR} COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/briskConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/briskConfig.cmake
   INSTALL_DESTINATION ${BRISK_CMAKE_DIR})
@@ -41,10 +67,10 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/briskConfigVersion.
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/briskConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/briskConfigVersion.cmake
-  DESTINATION ${BRISK_CMAKE_DIR})
+  DESTINATION ${BRISK_CMAKE_DIR} COMPONENT development)
 
-# brisk.pc is written when installing, so that it names the prefix actually
-# installed to (cmake --install --prefix), with the rest relative to it.
+# brisk.pc, written here for the configured prefix, the same from a shared
+# and a static build: installing needs no write to the build tree.
 foreach(dir LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
     set(BRISK_PC_${dir} "${CMAKE_INSTALL_${dir}}")
@@ -52,14 +78,28 @@ foreach(dir LIBDIR INCLUDEDIR)
     set(BRISK_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
   endif()
 endforeach()
-list(JOIN BRISK_USAGE_CXXFLAGS " " BRISK_PC_CFLAGS)
+list(JOIN BRISK_USAGE_CXXFLAGS " " BRISK_PC_CXXFLAGS)
 list(TRANSFORM BRISK_USAGE_LIBS PREPEND -l OUTPUT_VARIABLE BRISK_PC_LIBS)
 list(JOIN BRISK_PC_LIBS " " BRISK_PC_LIBS)
+list(TRANSFORM BRISK_STATIC_USAGE_LIBS PREPEND -l OUTPUT_VARIABLE BRISK_PC_LIBS_PRIVATE)
+list(JOIN BRISK_PC_LIBS_PRIVATE " " BRISK_PC_LIBS_PRIVATE)
 list(JOIN BRISK_USAGE_LDFLAGS " " BRISK_PC_LDFLAGS)
-set(BRISK_PC_PREFIX "@prefix@")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/brisk.pc.in ${CMAKE_CURRENT_BINARY_DIR}/brisk.pc.in @ONLY)
-install(CODE "
-  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-  configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/brisk.pc.in\" \"${CMAKE_CURRENT_BINARY_DIR}/brisk.pc\" @ONLY)")
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brisk.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(BRISK_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/brisk.pc.in ${CMAKE_CURRENT_BINARY_DIR}/brisk.pc @ONLY)
+set(BRISK_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brisk.pc DESTINATION ${BRISK_PC_DIR}
+  COMPONENT development)
+# Installed into another prefix (cmake --install --prefix): the installed
+# copy names that one.
+install(CODE "set(brisk_configured_prefix [==[${CMAKE_INSTALL_PREFIX}]==])
+set(brisk_pc_dir [==[${BRISK_PC_DIR}]==])" COMPONENT development)
+install(CODE [==[
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL brisk_configured_prefix)
+  if(NOT IS_ABSOLUTE "${brisk_pc_dir}")
+    set(brisk_pc_dir "${CMAKE_INSTALL_PREFIX}/${brisk_pc_dir}")
+  endif()
+  file(READ "$ENV{DESTDIR}${brisk_pc_dir}/brisk.pc" brisk_pc)
+  string(REGEX REPLACE "^prefix=[^\n]*" "prefix=${CMAKE_INSTALL_PREFIX}" brisk_pc "${brisk_pc}")
+  file(WRITE "$ENV{DESTDIR}${brisk_pc_dir}/brisk.pc" "${brisk_pc}")
+endif()
+]==] COMPONENT development)

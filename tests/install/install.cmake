@@ -9,4 +9,13 @@ if(NOT BRISK_SANITIZE)
             "${PROJECT_VERSION}" "${CMAKE_READELF}"
             "${CMAKE_C_COMPILER}" "${CMAKE_CXX_COMPILER}" "${CMAKE_CXX_FLAGS}"
             ${CMAKE_CROSSCOMPILING_EMULATOR})
+  # libbrisk.a, installed, and programs linked with -static against it, on
+  # 32-bit little-endian MIPS (glibc and musl).
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "mipsel")
+    add_test(NAME install_static
+      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/static.sh
+              "${CMAKE_SOURCE_DIR}" "${CMAKE_GENERATOR}" "${CMAKE_TOOLCHAIN_FILE}"
+              "${CMAKE_READELF}" "${CMAKE_C_COMPILER}" "${CMAKE_CXX_COMPILER}"
+              "${CMAKE_CXX_FLAGS}" j ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
 endif()

@@ -2,35 +2,28 @@
 # run.sh SRC GENERATOR TOOLCHAIN VERSION READELF CC CXX CXXFLAGS [EMULATOR...]
 # Builds libbrisk as a distribution does (BUILD_TESTING=OFF, Release with the
 # optimisation taken from CFLAGS/CXXFLAGS), installs it into a staging
-# directory (DESTDIR) and into a prefix, removes the build tree, then builds
-# the consumer project with find_package and with pkg-config and runs it.
+# directory (DESTDIR), into a prefix from a build tree it cannot write, and
+# by components; removes the build tree, then builds the consumer project
+# with find_package and with pkg-config and runs it.
 set -u
 src=$1 gen=$2 toolchain=$3 version=$4 readelf=${5:-readelf} cc=$6 cxx=$7 cxxflags=$8
 shift 8 # what is left runs a target program (qemu-user), or nothing
 here=$(cd "$(dirname "$0")" && pwd)
 unset DESTDIR PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
 tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 build=$tmp/build stage=$tmp/stage prefix=$tmp/prefix
+. "$here/common.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
-quiet() { "$@" > "$tmp/log" 2>&1 || { cat "$tmp/log"; fail "$*"; }; }
-configure() { # configure SRC BIN ARGS...
-  s=$1 b=$2; shift 2
-  cmake -S "$s" -B "$b" -G "$gen" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" "$@"
-}
 # The program runs, says its line, and needs libbrisk and libc alone.
 check_program() { # check_program WHAT EXE EMULATOR...
   what=$1 exe=$2; shift 2
-  [ -x "$exe" ] || fail "$what: no program built"
-  needed=$("$readelf" -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+  needed=$(needed "$exe")
   case $needed in
     "libbrisk.so libc.so "|"libbrisk.so libc.so."[0-9]" ") ;;
     *) fail "$what: needs $needed" ;;
   esac
-  out=$("$@" "$exe") || fail "$what: exit status $?"
-  [ "$out" = "hello, brisk from 2001:db8::1" ] || fail "$what: printed '$out'"
+  runs "$what" "$exe" "$@"
   echo "ok   $what (needs $needed)"
 }
 
@@ -38,6 +31,7 @@ check_program() { # check_program WHAT EXE EMULATOR...
 CFLAGS=-O1 CXXFLAGS=-O1 quiet configure "$src" "$build" -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG \
   -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_INSTALL_PREFIX=/usr
+grep -qx 'prefix=/usr' "$build/brisk.pc" || fail "brisk.pc not written when configuring"
 quiet cmake --build "$build" -j 4
 built=$(cd "$build" && find . -name CMakeFiles -prune -o -type f -perm -u+x -print)
 [ "$built" = ./libbrisk.so ] || fail "BUILD_TESTING=OFF built: $built"
@@ -50,9 +44,26 @@ echo "ok   library alone, $commands units compiled with the optimisation of CXXF
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 includedir=$(sed -n 's/^CMAKE_INSTALL_INCLUDEDIR:PATH=//p' "$build/CMakeCache.txt")
 
-# 2. Staged install (DESTDIR) of prefix /usr, and an install into a prefix.
+# 2. Staged install (DESTDIR) of prefix /usr, and an install into a prefix
+# from a build tree that cannot be written: read-only, or another user's
+# (root writes anyway, so root installs as nobody). cmake --install writes
+# its list of installed files into the build tree last, which then fails:
+# that failure alone is allowed, after everything was installed.
 DESTDIR=$stage quiet cmake --install "$build"
-quiet cmake --install "$build" --prefix "$prefix"
+chmod -R a-w "$build"
+as_other=
+if [ "$(id -u)" = 0 ]; then
+  chmod a+rx "$tmp" && mkdir "$prefix" && chown 65534:65534 "$prefix" ||
+    fail "cannot give $prefix to nobody"
+  as_other="setpriv --reuid=65534 --regid=65534 --clear-groups"
+fi
+$as_other cmake --install "$build" --prefix "$prefix" > "$tmp/log" 2>&1
+status=$?
+chmod -R u+w "$build"
+others=$(grep -A4 'CMake Error' "$tmp/log" | grep -v -e '^--$' -e '^ *$' -e 'cmake_install.cmake:[0-9]* (file):$' \
+  -e 'failed to open for writing (Permission denied):$' -e "^ *$build/install_manifest.txt\$")
+[ -z "$others" ] && { [ $status = 0 ] || grep -q "$build/install_manifest.txt" "$tmp/log"; } ||
+  { cat "$tmp/log"; fail "install from a build tree that cannot be written"; }
 [ "$(ls "$stage")" = usr ] || fail "DESTDIR not respected: $(ls "$stage")"
 for root in "$stage/usr" "$prefix"; do
   for f in "$libdir/libbrisk.so" "$libdir/cmake/brisk/briskConfig.cmake" \
@@ -69,8 +80,18 @@ if grep -rl -e "$src" -e "$build" "$stage" "$prefix" --include='*.cmake' --inclu
 fi
 grep -qx 'prefix=/usr' "$stage/usr/$libdir/pkgconfig/brisk.pc" &&
   grep -qx "prefix=$prefix" "$prefix/$libdir/pkgconfig/brisk.pc" || fail "brisk.pc names the wrong prefix"
+echo "ok   installed with DESTDIR, and into a prefix from a build tree it cannot write"
+
+# Components: runtime is the shared library alone, development the rest.
+DESTDIR=$tmp/runtime quiet cmake --install "$build" --component runtime
+[ "$(files "$tmp/runtime/usr")" = "$libdir/libbrisk.so" ] ||
+  fail "runtime component: $(files "$tmp/runtime/usr" | tr '\n' ' ')"
+DESTDIR=$tmp/development quiet cmake --install "$build" --component development
+files "$stage/usr" | grep -vx "$libdir/libbrisk.so" > "$tmp/want"
+files "$tmp/development/usr" > "$tmp/have"
+cmp -s "$tmp/want" "$tmp/have" || { diff "$tmp/want" "$tmp/have"; fail "development component"; }
 rm -rf "$build"
-echo "ok   installed with DESTDIR and into a prefix"
+echo "ok   components: runtime $libdir/libbrisk.so, development the $(wc -l < "$tmp/have") other files"
 
 # Programs link with --no-as-needed, as on toolchains that don't default to
 # --as-needed: a C++ library taken in by the compiler driver stays visible.
@@ -87,13 +108,21 @@ if configure "$here/consumer" "$tmp/too-new" -DCMAKE_PREFIX_PATH="$stage/usr" \
 fi
 grep -q 'version' "$tmp/log" || { cat "$tmp/log"; fail "find_package(brisk 99.0) failed for another reason"; }
 echo "ok   find_package(brisk 99.0) refused"
+quiet configure "$here/consumer" "$tmp/shared" -DCMAKE_PREFIX_PATH="$stage/usr" -DBRISK_WANT_COMPONENTS=shared
+if configure "$here/consumer" "$tmp/static" -DCMAKE_PREFIX_PATH="$stage/usr" \
+     -DBRISK_WANT_COMPONENTS=static > "$tmp/log" 2>&1; then
+  fail "find_package(brisk COMPONENTS static) found an archive in a shared install"
+fi
+grep -q 'static' "$tmp/log" || { cat "$tmp/log"; fail "find_package(brisk COMPONENTS static) failed for another reason"; }
+echo "ok   find_package(brisk COMPONENTS shared) found, static refused"
 
 # 4. pkg-config, as a Makefile would use it: from the prefix, and from the
 # staging directory as a cross build's sysroot.
-pc_build() { # pc_build WHAT OUT (PKG_CONFIG_* set by the caller)
-  [ "$(pkg-config --modversion brisk)" = "$version" ] || fail "$1: brisk.pc version"
-  flags=$(pkg-config --cflags brisk) libs=$(pkg-config --libs brisk) || fail "$1: pkg-config"
-  rpath=$(pkg-config --libs-only-L brisk | sed 's/^ *-L//; s/ *$//')
+pc_build() { # pc_build WHAT OUT [PKG-CONFIG-OPTION] (PKG_CONFIG_* set by the caller)
+  pc="pkg-config ${3-}"
+  [ "$($pc --modversion brisk)" = "$version" ] || fail "$1: brisk.pc version"
+  flags=$($pc --cflags brisk) libs=$($pc --libs brisk) || fail "$1: pkg-config"
+  rpath=$($pc --libs-only-L brisk | sed 's/^ *-L//; s/ *$//')
   # shellcheck disable=SC2086 # the flags are lists
   quiet "$cxx" $cxxflags $flags "$here/consumer/main.cpp" -o "$2" -Wl,--no-as-needed $libs \
     -Wl,-rpath,"$rpath"
@@ -103,3 +132,15 @@ check_program "pkg-config: $flags $libs" "$tmp/by-pc" "$@"
 PKG_CONFIG_LIBDIR=$stage/usr/$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage \
   pc_build "pkg-config in a sysroot" "$tmp/by-pc-sysroot"
 check_program "pkg-config, sysroot: $flags $libs" "$tmp/by-pc-sysroot" "$@"
+
+# A prefix moved elsewhere: pkgconf's --define-prefix takes the prefix from
+# where brisk.pc lies, two levels below it (<prefix>/lib/pkgconfig).
+case $libdir in
+  */*) echo "skip moved prefix: brisk.pc lies deeper than <prefix>/lib/pkgconfig" ;;
+  *)
+    mv "$prefix" "$tmp/moved"
+    PKG_CONFIG_LIBDIR=$tmp/moved/$libdir/pkgconfig pc_build "pkg-config --define-prefix" \
+      "$tmp/by-pc-moved" --define-prefix
+    check_program "pkg-config --define-prefix, moved: $flags $libs" "$tmp/by-pc-moved" "$@" ;;
+esac
+
