@@ -8,11 +8,14 @@
 #define BRISK_FSTREAM_H
 
 #include <brisk/istream.h>
+#include <brisk/string.h>
 
 class BRISK_API ifstream : public istream {
  public:
   /* Read only, whatever the mode. */
   explicit ifstream(const char* path, unsigned int mode = ios::in);
+  explicit ifstream(const string& path, unsigned int mode = ios::in)
+      : ifstream(path.c_str(), mode) {}
   virtual ~ifstream();
   void close();
   bool is_open() const { return fd_ != -1; }
@@ -26,6 +29,8 @@ class BRISK_API ofstream : public ostream {
   /* Created with 0666 less the umask; truncated, or appended to with
    * ios::app. */
   explicit ofstream(const char* path, unsigned int mode = ios::out);
+  explicit ofstream(const string& path, unsigned int mode = ios::out)
+      : ofstream(path.c_str(), mode) {}
   virtual ~ofstream();
   void close();
   bool is_open() const { return fd_ != -1; }

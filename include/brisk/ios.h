@@ -177,4 +177,32 @@ inline Setw setw(unsigned int n) {
   return s;
 }
 
+/* The fill character, the precision and the base as values, applied
+ * with << and >> like setw: os << setfill('0') << setw(4) << 7. They last
+ * until set again. setbase takes 8, 10 or 16; any other value clears the
+ * base bits, which reads and writes decimal. */
+struct Setfill {
+  char fill;
+  void apply(ios& s) const { s.fill(fill); }
+};
+inline Setfill setfill(char c) { return Setfill{c}; }
+struct Setprecision {
+  unsigned int precision;
+  void apply(ios& s) const { s.precision(precision); }
+};
+inline Setprecision setprecision(unsigned int n) { return Setprecision{n}; }
+struct Setbase {
+  int base;
+  void apply(ios& s) const {
+    s.setf(base == 8 ? ios::oct : base == 10 ? ios::dec : base == 16 ? ios::hex : 0u,
+           ios::basefield);
+  }
+};
+inline Setbase setbase(int b) { return Setbase{b}; }
+
+/* A count of characters, as the stream operations take and return them:
+ * numeric_limits<streamsize>::max() is the largest, in.ignore(it, '\n')
+ * skips a line of any length. */
+typedef unsigned int streamsize;
+
 #endif

@@ -120,6 +120,18 @@ inline istream& operator>>(istream& is, ios& (*f)(ios&)) {
   f(is);
   return is;
 }
+inline istream& operator>>(istream& is, Setfill m) {
+  m.apply(is);
+  return is;
+}
+inline istream& operator>>(istream& is, Setprecision m) {
+  m.apply(is);
+  return is;
+}
+inline istream& operator>>(istream& is, Setbase m) {
+  m.apply(is);
+  return is;
+}
 
 inline istream& getline(istream& is, string& s, char delim = '\n') { return is.getline(s, delim); }
 

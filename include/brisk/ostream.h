@@ -56,6 +56,18 @@ inline ostream& operator<<(ostream& os, Setw w) {
   os.width(w.width);
   return os;
 }
+inline ostream& operator<<(ostream& os, Setfill m) {
+  m.apply(os);
+  return os;
+}
+inline ostream& operator<<(ostream& os, Setprecision m) {
+  m.apply(os);
+  return os;
+}
+inline ostream& operator<<(ostream& os, Setbase m) {
+  m.apply(os);
+  return os;
+}
 
 inline ostream& operator<<(ostream& os, signed char c) { return os << static_cast<char>(c); }
 inline ostream& operator<<(ostream& os, unsigned char c) { return os << static_cast<char>(c); }

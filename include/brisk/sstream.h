@@ -2,7 +2,8 @@
  * point straight into it, and writing past the end grows it by its own size,
  * at least 20, NUL filled (str() returns only what was written). A string
  * buffer cannot be positioned. istringstream and ostringstream own a
- * stringbuf; ostringstream always opens it for output. */
+ * stringbuf; ostringstream always opens it for output. stringstream reads
+ * and writes one stringbuf of its own. */
 #ifndef BRISK_SSTREAM_H
 #define BRISK_SSTREAM_H
 
@@ -44,6 +45,22 @@ class BRISK_API ostringstream : public ostream {
   stringbuf* rdbuf() const;
   string str() const { return rdbuf()->str(); }
   void str(const string& s) { rdbuf()->str(s); }
+};
+
+/* Both ways over one text: what is written can be read back, and reading
+ * never shortens what str() returns. The buffer is a member, not a heap
+ * block; it is attached before it is built, which is safe because
+ * attaching only stores its address. */
+class stringstream : public iostream {
+ public:
+  explicit stringstream(const string& s = string(), unsigned int mode = ios::in | ios::out)
+      : iostream(&buf_), buf_(s, mode) {}
+  stringbuf* rdbuf() const { return const_cast<stringbuf*>(&buf_); }
+  string str() const { return buf_.str(); }
+  void str(const string& s) { buf_.str(s); }
+
+ private:
+  stringbuf buf_;
 };
 
 #endif
