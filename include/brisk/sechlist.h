@@ -2,7 +2,8 @@
  * node keeps its successor and the address of the word that points at it,
  * so a node can leave its list without knowing it. T derives from
  * sechlist_node; removal zeroes the node. Appending walks the list (no
- * tail pointer), and ranges cannot be spliced. */
+ * tail pointer). A list with a one-word head cannot splice ranges, so
+ * sechlist<T> has no splice. */
 #ifndef BRISK_SECHLIST_H
 #define BRISK_SECHLIST_H
 
@@ -41,7 +42,9 @@ class BRISK_API sechlist_base {
 
   void clear();
   unsigned int size();
-  /* Unsupported: always fails an assertion. */
+  /* The one-word head cannot splice ranges: always fails an assertion, whose
+   * message names only the expression "0". Kept for the exported interface;
+   * sechlist<T> offers no splice. */
   void transfer(sechlist_node*, sechlist_node*, sechlist_node*);
 };
 
