@@ -17,4 +17,4 @@ runs() {
   [ "$out" = "hello, brisk from 2001:db8::1" ] || fail "$what: printed '$out'"
 }
 # The regular files under a directory, relative to it, sorted.
-files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
+files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }

@@ -47,7 +47,9 @@ DESTDIR=$tmp/runtime quiet cmake --install "$build" --component runtime
 [ -z "$(find "$tmp/runtime" -type f 2>/dev/null)" ] || fail "runtime component of a static build installs files"
 quiet cmake --install "$build" --component development
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
-[ "$(files "$prefix" | grep -v '/brisk/[a-z_0-9]*\.h$')" = "$(printf '%s\n' \
+includedir=$(sed -n 's/^CMAKE_INSTALL_INCLUDEDIR:PATH=//p' "$build/CMakeCache.txt")
+[ -f "$prefix/$includedir/brisk/new.h" ] || fail "headers not installed"
+[ "$(files "$prefix" | grep -v "^$includedir/brisk/")" = "$(printf '%s\n' \
   "$libdir/cmake/brisk/briskConfig.cmake" "$libdir/cmake/brisk/briskConfigVersion.cmake" \
   "$libdir/cmake/brisk/briskTargets-static-minsizerel.cmake" "$libdir/cmake/brisk/briskTargets-static.cmake" \
   "$libdir/libbrisk.a" "$libdir/pkgconfig/brisk.pc")" ] || fail "installed: $(files "$prefix" | tr '\n' ' ')"
