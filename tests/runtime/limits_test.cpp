@@ -4,6 +4,8 @@
 #include <float.h>
 #include <limits.h>
 #include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 
 #include <brisk/limits.h>
@@ -108,6 +110,14 @@ TEST(every_integer_type_against_limits_h) {
 
 namespace {
 
+/* valgrind computes a long double wider than double at double's
+ * precision, so arithmetic on one shows nothing there. */
+template <class T>
+bool arithmetic_is_exact() {
+  const char* pre = getenv("LD_PRELOAD");
+  return sizeof(T) <= sizeof(double) || !pre || !strstr(pre, "vgpreload");
+}
+
 template <class T>
 void check_floating(const char* name, int mant, int dig, int min_exp, int min_10, int max_exp,
                     int max_10, T max, T min, T eps) {
@@ -127,6 +137,11 @@ void check_floating(const char* name, int mant, int dig, int min_exp, int min_10
   CHECK(L::lowest() == -max);
   CHECK(L::epsilon() == eps);
   CHECK(L::round_error() == T(0.5));
+  CHECK(L::has_infinity && L::has_quiet_NaN && L::has_signaling_NaN && L::is_iec559);
+  /* enough decimal digits that every value reads back: 2 + digits10 of
+   * the mantissa */
+  CHECK_EQ(L::max_digits10, 2 + mant * 30103 / 100000);
+  if (!arithmetic_is_exact<T>()) return;
   /* epsilon is the step from 1 to the next value */
   volatile T one = 1, next = one + L::epsilon(), half = one + L::epsilon() / 2;
   CHECK(next != one);
@@ -135,15 +150,11 @@ void check_floating(const char* name, int mant, int dig, int min_exp, int min_10
   volatile T tiny = L::denorm_min(), half_tiny = tiny / 2;
   CHECK(tiny > 0 && tiny < L::min());
   CHECK(half_tiny == 0);
-  CHECK(L::has_infinity && L::has_quiet_NaN && L::has_signaling_NaN && L::is_iec559);
   volatile T inf = L::infinity();
   CHECK(inf > max && -inf < -max && inf == inf * 2);
   volatile T nan = L::quiet_NaN(), snan = L::signaling_NaN();
   CHECK(nan != nan);
   CHECK(snan != snan);
-  /* enough decimal digits that every value reads back: 2 + digits10 of
-   * the mantissa */
-  CHECK_EQ(L::max_digits10, 2 + mant * 30103 / 100000);
 }
 
 }  // namespace
