@@ -74,7 +74,7 @@ It max_element(It first, It last, Less less) {
 template <class It>
 It max_element(It first, It last) { return max_element(first, last, brisk_less_than()); }
 
-/* The lists are never empty. */
+/* The list must not be empty. */
 template <class T, class Less>
 T min(std::initializer_list<T> l, Less less) { return *min_element(l.begin(), l.end(), less); }
 template <class T>
@@ -84,7 +84,8 @@ T max(std::initializer_list<T> l, Less less) { return *max_element(l.begin(), l.
 template <class T>
 T max(std::initializer_list<T> l) { return *max_element(l.begin(), l.end()); }
 
-/* Copies forward; out may lie inside [first, last) only before first. */
+/* Copies forward: the target may overlap the source only by starting
+ * before it (copy_backward is for the other way). */
 template <class It, class Out>
 Out copy(It first, It last, Out out) {
   for (; first != last; ++first, ++out) *out = *first;
