@@ -7,7 +7,6 @@
 static const unsigned int WORD = sizeof(char*);
 
 static char* block_of(char* begin) { return begin - WORD; }
-static void set_end(char* begin, char* end) { reinterpret_cast<char**>(begin)[-1] = end; }
 
 svector_base::~svector_base() {
   if (begin) free(block_of(begin));
@@ -23,14 +22,13 @@ static inline bool fits(const svector_base& v, unsigned int bytes) {
 void svector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
   if (fits(*this, bytes)) return;
   unsigned int size = last() - begin;
-  unsigned long long want = 2ull * (size > elemSize ? size : elemSize);
-  if (want < bytes) want = bytes;
-  char* block = static_cast<char*>(malloc8(bytes_saturated(want + WORD)));
+  unsigned long long want = 1ull * grown_capacity(bytes, elemSize) + WORD;
+  char* block = static_cast<char*>(malloc8(bytes_saturated(want)));
   if (!block) brisk_fatal("svector_base::reserve_raw out of memory");
   bytes_copy(block + WORD, begin, size);
   if (begin) free(block_of(begin));
   begin = block + WORD;
-  set_end(begin, begin + size);
+  set_last(begin + size);
 }
 
 char* svector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSize) {
@@ -43,7 +41,7 @@ char* svector_base::insert_raw(char* pos, unsigned int count, unsigned int elemS
   char* gap = begin + i;
   char* end = begin + size;
   bytes_move(gap + k, gap, end - gap);
-  set_end(begin, end + k);
+  set_last(end + k);
   return gap;
 }
 
@@ -56,6 +54,6 @@ char* svector_base::erase_raw(char* first, char* last) {
     return nullptr;
   }
   bytes_move(first, last, end - last);
-  set_end(begin, end - (last - first));
+  set_last(end - (last - first));
   return first;
 }

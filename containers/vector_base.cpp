@@ -23,10 +23,10 @@ char* vector_base::erase_raw(char* first, char* last) {
 static inline bool fits(const vector_base& v, unsigned int bytes) { return v.capacity_bytes() >= bytes; }
 
 /* Exact growth: memory first; the allocator's slack is the only
- * amortisation. */
-void vector_base::reserve_raw(unsigned int bytes, unsigned int) {
+ * amortisation (the typed appends add their own). */
+void vector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
   if (fits(*this, bytes)) return;
-  char* block = static_cast<char*>(malloc8(bytes));
+  char* block = static_cast<char*>(malloc8(grown_capacity(bytes, elemSize)));
   if (!block) brisk_fatal("vector_base::reserve_raw out of memory");
   unsigned int size = end - begin;
   bytes_copy(block, begin, size);

@@ -1,24 +1,41 @@
 /* The typed layer shared by vector<T> and svector<T>: elements constructed
  * and destroyed in place over an untyped core that only moves bytes.
  *
- * Elements are relocated as raw bytes (growth, insertion, erase), so T must
- * survive being moved by memcpy: no pointers into the object itself. A value
- * passed to push_back, insert or resize may be an element of the same
- * vector; a source range must not be.
+ * A T that is relocatable (<brisk/utility.h>: trivially copyable, or
+ * declared so) is moved as raw bytes by the core (growth, insertion,
+ * erase). Any other T is moved one element at a time, by move construction
+ * at the new place and destruction at the old, so that objects which hold
+ * their own address (a map, a set) come through. A value passed to
+ * push_back, insert or resize may be an element of the same vector; a
+ * source range must not be.
+ *
+ * Appends (push_back, emplace_back, a single-element insert or emplace)
+ * that find no room take half the size again; the cores themselves, and so
+ * reserve, resize and the other inserts, grow as their own rules say.
  *
  * The core (vector_base or svector_base) provides first(), last(),
- * capacity_bytes(), insert_raw, erase_raw, reserve_raw and swap_raw. */
+ * set_last(), capacity_bytes(), grown_capacity(), insert_raw, erase_raw,
+ * reserve_raw and swap_raw. */
 #ifndef BRISK_CONTIGUOUS_H
 #define BRISK_CONTIGUOUS_H
 
+#include <brisk/iterator.h>
 #include <brisk/new.h>
+#include <brisk/node_alloc.h>
 #include <brisk/utility.h>
+
+/* Past 32 bits a byte count becomes ~0u, which no block can hold: the
+ * core's out-of-memory stop fires rather than a wrapped, smaller request. */
+inline unsigned int brisk_saturated(unsigned long long n) {
+  return n >> 32 ? ~0u : static_cast<unsigned int>(n);
+}
+
+/* at() with an index past the end: the fatal stop, naming the container. */
+[[noreturn]] inline void brisk_bad_index(const char* what) { brisk_out_of_memory(what); }
 
 template <class T, class Core>
 class contiguous {
-  static_assert(is_relocatable<T>::value,
-                "vector elements are moved as raw bytes, and this type holds its own address: "
-                "keep such objects in a list, or hold pointers to them");
+  static constexpr bool bytewise = is_relocatable<T>::value;
 
  public:
   typedef T value_type;
@@ -26,6 +43,8 @@ class contiguous {
   typedef const T& const_reference;
   typedef T* iterator;
   typedef const T* const_iterator;
+  typedef ::reverse_iterator<T*> reverse_iterator;
+  typedef ::reverse_iterator<const T*> const_reverse_iterator;
   typedef unsigned int size_type;
 
   contiguous() {}
@@ -69,6 +88,12 @@ class contiguous {
   const T* end() const { return last(); }
   const T* cbegin() const { return first(); }
   const T* cend() const { return last(); }
+  reverse_iterator rbegin() { return reverse_iterator(last()); }
+  reverse_iterator rend() { return reverse_iterator(first()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(last()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(first()); }
+  const_reverse_iterator crbegin() const { return rbegin(); }
+  const_reverse_iterator crend() const { return rend(); }
   T* data() { return first(); }
   const T* data() const { return first(); }
 
@@ -83,22 +108,45 @@ class contiguous {
   T& back() { return last()[-1]; }
   const T& back() const { return last()[-1]; }
 
-  void reserve(unsigned int n) { c_.reserve_raw(saturated(1ull * n * sizeof(T)), sizeof(T)); }
+  void reserve(unsigned int n) {
+    unsigned int want = bytes(n);
+    if (bytewise)
+      c_.reserve_raw(want, sizeof(T));
+    else if (!fits(want))
+      grow_to(want, size(), 0);
+  }
+  /* A block for the elements alone, or none when there are none; kept when
+   * the allocator would give no smaller one. */
+  void shrink_to_fit() {
+    if (empty()) {
+      Core none;
+      c_.swap_raw(none);
+      return;
+    }
+    if (capacity() == size()) return;
+    Core fresh;
+    fresh.reserve_raw(bytes(size()), sizeof(T));
+    if (fresh.capacity_bytes() < c_.capacity_bytes()) move_to(fresh, size(), 0);
+  }
 
   template <class... A>
   T* emplace(T* pos, A&&... a) {
     /* Built before the block may move: an argument may be an element. */
     alignas(T) unsigned char made[sizeof(T)];
-    ::new (static_cast<void*>(made)) T(forward<A>(a)...);
-    T* p = open(pos, 1);
-    __builtin_memcpy(static_cast<void*>(p), made, sizeof(T));
+    T* m = ::new (static_cast<void*>(made)) T(forward<A>(a)...);
+    T* p = open_one(pos);
+    relocate(m, m + 1, p);
     return p;
   }
   template <class... A>
   T& emplace_back(A&&... a) { return *emplace(end(), forward<A>(a)...); }
   void push_back(const T& v) { emplace(end(), v); }
   void push_back(T&& v) { emplace(end(), move(v)); }
-  void pop_back() { erase(end() - 1); }
+  void pop_back() {
+    /* Never empty: the compilers, told so, no longer see a null block. */
+    if (empty()) __builtin_unreachable();
+    erase(end() - 1);
+  }
 
   T* insert(T* pos, const T& v) { return emplace(pos, v); }
   T* insert(T* pos, T&& v) { return emplace(pos, move(v)); }
@@ -112,7 +160,7 @@ class contiguous {
   T* insert(T* pos, It first, It last) {
     unsigned long long n = 0;
     for (It i = first; i != last; ++i) ++n;
-    T* p = open(pos, saturated(n));
+    T* p = open(pos, brisk_saturated(n));
     for (T* q = p; first != last; ++first, ++q) ::new (static_cast<void*>(q)) T(*first);
     return p;
   }
@@ -121,8 +169,14 @@ class contiguous {
   T* erase(T* pos) { return erase(pos, pos + 1); }
   T* erase(T* first, T* last) {
     destroy(first, last);
-    return reinterpret_cast<T*>(
-        c_.erase_raw(reinterpret_cast<char*>(first), reinterpret_cast<char*>(last)));
+    T* end = this->last();
+    if (bytewise || first == last || last == end)
+      return typed(c_.erase_raw(raw(first), raw(last)));
+    T* to = first;
+    for (T* from = last; from != end; ++from, ++to) relocate(from, from + 1, to);
+    /* Elements stay, so does the block: the core only drops the tail. */
+    c_.erase_raw(raw(to), raw(end));
+    return first;
   }
   void clear() { erase(begin(), end()); }
 
@@ -145,18 +199,95 @@ class contiguous {
 
   void swap(contiguous& v) { c_.swap_raw(v.c_); }
 
+ protected:
+  /* at() of the derived vector, which names itself in the stop. */
+  T& checked(unsigned int i, const char* stop) const {
+    if (i >= size()) brisk_bad_index(stop);
+    return first()[i];
+  }
+
  private:
   Core c_;
 
   T* first() const { return reinterpret_cast<T*>(c_.first()); }
   T* last() const { return reinterpret_cast<T*>(c_.last()); }
-  T* open(T* pos, unsigned int n) {
-    return reinterpret_cast<T*>(c_.insert_raw(reinterpret_cast<char*>(pos), n, sizeof(T)));
+  static char* raw(T* p) { return reinterpret_cast<char*>(p); }
+  static T* typed(char* p) { return reinterpret_cast<T*>(p); }
+  static unsigned int bytes(unsigned long long n) { return brisk_saturated(n * sizeof(T)); }
+  bool fits(unsigned int want) const { return c_.capacity_bytes() >= want; }
+
+  /* One uninitialised element before pos. At the end with room it only
+   * moves the end; without room the block grows by half the size. (Room
+   * implies a block, which the compilers do not see: the test of first()
+   * keeps them from warning of a write before a null svector block.) */
+  T* open_one(T* pos) {
+    char* begin = c_.first();
+    char* end = c_.last();
+    unsigned int room = c_.capacity_bytes() - static_cast<unsigned int>(end - begin);
+    if (raw(pos) == end && begin && room >= sizeof(T)) {
+      c_.set_last(end + sizeof(T));
+      return pos;
+    }
+    unsigned long long size = this->size();
+    return open(pos, 1, bytes(size + (size > 1 ? size / 2 : 1)));
   }
-  /* Past 32 bits a count becomes ~0u, which no block can hold: the core's
-   * out-of-memory stop fires rather than a wrapped, smaller request. */
-  static unsigned int saturated(unsigned long long n) {
-    return n >> 32 ? ~0u : static_cast<unsigned int>(n);
+
+  /* n uninitialised elements before pos. A growth takes want bytes, or
+   * with want 0 what the core's own rule gives for the new size. */
+  T* open(T* pos, unsigned int n, unsigned int want = 0) {
+    unsigned int need = bytes(1ull * size() + n);
+    if (bytewise) {
+      if (want && !fits(need)) {
+        unsigned int i = static_cast<unsigned int>(pos - first());
+        c_.reserve_raw(want, sizeof(T));
+        pos = first() + i;
+      }
+      return typed(c_.insert_raw(raw(pos), n, sizeof(T)));
+    }
+    if (!n) return pos;
+    if (!fits(need))
+      return grow_to(want > need ? want : need, static_cast<unsigned int>(pos - first()), n);
+    T* end = last();
+    c_.set_last(raw(end + n));
+    for (T* from = end; from != pos;) {
+      --from;
+      relocate(from, from + 1, from + n);
+    }
+    return pos;
+  }
+
+  /* Growth of a T that is not moved as bytes: a new block as the core
+   * would take it for want bytes, with n uninitialised elements at index
+   * i; returns them. */
+  T* grow_to(unsigned int want, unsigned int i, unsigned int n) {
+    Core fresh;
+    fresh.reserve_raw(c_.grown_capacity(want, sizeof(T)), sizeof(T));
+    return move_to(fresh, i, n);
+  }
+  /* The elements into fresh's empty block, around n uninitialised ones at
+   * index i; the old block leaves with fresh. */
+  T* move_to(Core& fresh, unsigned int i, unsigned int n) {
+    T* to = typed(fresh.first());
+    fresh.set_last(raw(to + size() + n));
+    relocate(first(), first() + i, to);
+    relocate(first() + i, last(), to + i + n);
+    c_.swap_raw(fresh);
+    return to + i;
+  }
+
+  /* [first, last) into the free storage at to, which does not overlap it;
+   * the old objects are gone after. */
+  static void relocate(T* first, T* last, T* to) {
+    if (bytewise) {
+      if (first != last)
+        __builtin_memcpy(static_cast<void*>(to), static_cast<void*>(first),
+                         (last - first) * sizeof(T));
+      return;
+    }
+    for (; first != last; ++first, ++to) {
+      ::new (static_cast<void*>(to)) T(move(*first));
+      first->~T();
+    }
   }
   static void destroy(T* first, T* last) {
     for (; first != last; ++first) first->~T();

@@ -37,8 +37,17 @@ class BRISK_API svector_base {
 
   char* first() const { return begin; }
   char* last() const { return begin ? reinterpret_cast<char* const*>(begin)[-1] : nullptr; }
+  /* With a block only. */
+  void set_last(char* p) { reinterpret_cast<char**>(begin)[-1] = p; }
   unsigned int capacity_bytes() const {
     return begin ? sizeOfAllocatedMem(begin - sizeof(char*)) - sizeof(char*) : 0;
+  }
+  /* The capacity a growth to bytes asks for (the header word comes on
+   * top): at least double the size, and two elements. */
+  unsigned int grown_capacity(unsigned int bytes, unsigned int elemSize) const {
+    unsigned long long size = last() - begin;
+    unsigned long long want = 2 * (size > elemSize ? size : elemSize);
+    return brisk_saturated(want > bytes ? want : bytes);
   }
   void swap_raw(svector_base& v) { ::swap(begin, v.begin); }
 };
@@ -49,9 +58,13 @@ class svector : public contiguous<T, svector_base> {
                 "svector elements follow a pointer-sized word: use vector<T>");
 
  public:
+  typedef svector relocatable;
   using contiguous<T, svector_base>::contiguous;
   using contiguous<T, svector_base>::operator=;
   svector() {}
+
+  T& at(unsigned int i) { return this->checked(i, "svector::at out of range"); }
+  const T& at(unsigned int i) const { return this->checked(i, "svector::at out of range"); }
 };
 
 #endif

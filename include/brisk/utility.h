@@ -68,23 +68,36 @@ BRISK_INTEGRAL(long long);
 BRISK_INTEGRAL(unsigned long long);
 #undef BRISK_INTEGRAL
 
-/* Whether a T survives being moved to another address as raw bytes, as the
- * vectors move their elements. Types whose objects hold their own address
- * (tree heads, intrusive list heads and nodes) say no by declaring
- * `typedef void holds_own_address;`, which derived classes inherit. A class
- * that merely has such a member can't be told apart: that is the user's to
- * know. */
-template <class...>
-struct relocation_probe {
-  typedef void type;
-};
+/* Whether a T may be moved to another address as raw bytes, as the vectors
+ * move their elements when they grow, insert and erase; they move any other
+ * type by move construction and destruction. Trivially copyable types may,
+ * and so may the types declared relocatable: by specialising this trait, or
+ * by a member `typedef X relocatable;` in class X. The typedef names its
+ * class, so that a class derived from X, which may add members that hold
+ * their own address (a map, a set), is not taken along. */
 template <class T, class = void>
 struct is_relocatable {
+  static constexpr bool value = __is_trivially_copyable(T);
+};
+template <class T>
+struct is_relocatable<T, typename enable_if<is_same<typename T::relocatable, T>::value>::type> {
   static constexpr bool value = true;
 };
 template <class T>
-struct is_relocatable<T, typename relocation_probe<typename T::holds_own_address>::type> {
-  static constexpr bool value = false;
+struct is_relocatable<const T> : is_relocatable<T> {};
+
+/* The library's own: their objects hold only pointers to their blocks (a
+ * list's sentinel lives in its own block), never their own address. The
+ * trees' heads do, and stay undeclared. */
+class string;
+template <class T> class list;
+template <>
+struct is_relocatable<string> {
+  static constexpr bool value = true;
+};
+template <class T>
+struct is_relocatable<list<T>> {
+  static constexpr bool value = true;
 };
 
 /* Enables a template for iterator arguments only. */
@@ -140,12 +153,12 @@ constexpr bool operator<(const pair<T1, T2>& a, const pair<T1, T2>& b) {
   return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
 }
 
-/* The default ordering of the sorted containers and of sort. */
 template <class A, class B>
 struct is_relocatable<pair<A, B>> {
   static constexpr bool value = is_relocatable<A>::value && is_relocatable<B>::value;
 };
 
+/* The default ordering of the sorted containers and of sort. */
 template <class T>
 struct less {
   constexpr bool operator()(const T& a, const T& b) const { return a < b; }

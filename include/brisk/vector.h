@@ -1,11 +1,12 @@
 /* Contiguous vectors.
  *
  * vector<T>: two pointers, no stored capacity (it is read back from the
- * allocator), no block while empty. Growth is exact: memory first, so a long
- * run of push_back copies the elements again whenever the allocator's slack
- * runs out; reserve() a known size first. For many appends of an unknown
- * count, or to spend only one pointer per object, use svector<T>, which
- * doubles. Elements must survive being relocated as raw bytes (see
+ * allocator), no block while empty. An append without room (push_back,
+ * emplace_back, a single-element insert) takes half the size again, so a
+ * vector built by appends carries at most a third of slack; reserve(),
+ * resize() and the other inserts grow exactly, and shrink_to_fit() gives the
+ * slack back. To spend only one pointer per object use svector<T>. Elements
+ * that are not relocatable move by move construction (see
  * <brisk/contiguous.h>).
  *
  * vector<unsigned char> is a byte vector of its own, with doubling growth
@@ -38,15 +39,22 @@ class BRISK_API vector_base {
 
   char* first() const { return begin; }
   char* last() const { return end; }
+  void set_last(char* p) { end = p; }
   unsigned int capacity_bytes() const { return sizeOfAllocatedMem(begin); }
+  /* The capacity a growth to bytes asks for: exactly that. */
+  unsigned int grown_capacity(unsigned int bytes, unsigned int) const { return bytes; }
 };
 
 template <class T>
 class vector : public contiguous<T, vector_base> {
  public:
+  typedef vector relocatable;
   using contiguous<T, vector_base>::contiguous;
   using contiguous<T, vector_base>::operator=;
   vector() {}
+
+  T& at(unsigned int i) { return this->checked(i, "vector::at out of range"); }
+  const T& at(unsigned int i) const { return this->checked(i, "vector::at out of range"); }
 };
 
 template <>
@@ -57,7 +65,10 @@ class BRISK_API vector<unsigned char> {
   typedef const unsigned char& const_reference;
   typedef unsigned char* iterator;
   typedef const unsigned char* const_iterator;
+  typedef ::reverse_iterator<unsigned char*> reverse_iterator;
+  typedef ::reverse_iterator<const unsigned char*> const_reverse_iterator;
   typedef unsigned int size_type;
+  typedef vector relocatable;
 
   vector();
   vector(const unsigned char* first, const unsigned char* last);
@@ -112,6 +123,13 @@ class BRISK_API vector<unsigned char> {
   }
   void pop_back() { --e_; }
   void clear() { e_ = b_; }
+  /* A copy takes a block for its bytes alone (none for no bytes); it is
+   * kept when the allocator gave no smaller one. */
+  void shrink_to_fit() {
+    if (capacity() == size()) return;
+    vector exact(b_, e_);
+    if (exact.capacity() < capacity()) swap(exact);
+  }
 
   unsigned char* begin() { return b_; }
   unsigned char* end() { return e_; }
@@ -119,6 +137,12 @@ class BRISK_API vector<unsigned char> {
   const unsigned char* end() const { return e_; }
   const unsigned char* cbegin() const { return b_; }
   const unsigned char* cend() const { return e_; }
+  reverse_iterator rbegin() { return reverse_iterator(e_); }
+  reverse_iterator rend() { return reverse_iterator(b_); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(e_); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(b_); }
+  const_reverse_iterator crbegin() const { return rbegin(); }
+  const_reverse_iterator crend() const { return rend(); }
   unsigned char* data() { return b_; }
   const unsigned char* data() const { return b_; }
   unsigned int size() const { return static_cast<unsigned int>(e_ - b_); }
@@ -126,6 +150,11 @@ class BRISK_API vector<unsigned char> {
   bool empty() const { return b_ == e_; }
   unsigned char& operator[](unsigned int i) { return b_[i]; }
   const unsigned char& operator[](unsigned int i) const { return b_[i]; }
+  unsigned char& at(unsigned int i) {
+    if (i >= size()) brisk_bad_index("vector<unsigned char>::at out of range");
+    return b_[i];
+  }
+  const unsigned char& at(unsigned int i) const { return const_cast<vector*>(this)->at(i); }
   unsigned char& front() { return *b_; }
   const unsigned char& front() const { return *b_; }
   unsigned char& back() { return e_[-1]; }

@@ -51,27 +51,167 @@ TEST(vector_base_asks_for_exactly_what_it_needs) {
   CHECK_EQ(probe::frees(), 0u); /* the block stays */
 }
 
-/* Each growth of vector<int> by push_back asks for the new size exactly
- * (rounded to 8), and only when the allocator's slack is used up. */
-TEST(typed_vector_grows_exactly) {
+/* The appends of the typed vectors: the size at which each one grows and
+ * the request it makes, for elements moved as bytes and for elements moved
+ * one by one (a set, whose head holds its own address). */
+namespace {
+
+template <template <class> class V>
+struct append_form {
+  const char* what;
+  void (*ints)(V<int>&);
+  void (*sets)(V<set<int>>&);
+};
+#define APPEND_FORMS(V)                                                                          \
+  {"push_back", [](V<int>& v) { v.push_back(1); }, [](V<set<int>>& v) { v.push_back(set<int>()); }}, \
+  {"emplace_back", [](V<int>& v) { v.emplace_back(1); }, [](V<set<int>>& v) { v.emplace_back(); }},  \
+  {"insert(begin, v)", [](V<int>& v) { v.insert(v.begin(), 1); },                                \
+   [](V<set<int>>& v) { v.insert(v.begin(), set<int>()); }},                                     \
+  {"emplace(middle)", [](V<int>& v) { v.emplace(v.begin() + v.size() / 2, 1); },                 \
+   [](V<set<int>>& v) { v.emplace(v.begin() + v.size() / 2); }}
+const append_form<vector> vector_appends[] = {APPEND_FORMS(vector)};
+const append_form<svector> svector_appends[] = {APPEND_FORMS(svector)};
+#undef APPEND_FORMS
+
+/* What the growth of a full vector of size elements of E bytes asks for:
+ * vector<T> half the size again (one element at least), svector<T> the
+ * double (two elements at least) and its word. */
+unsigned int grown(const vector<int>*, unsigned int E, unsigned int size) {
+  return round8(E * (size + (size > 1 ? size / 2 : 1)));
+}
+unsigned int grown(const svector<int>*, unsigned int E, unsigned int size) {
+  return round8(max3(E * (size + 1), 2 * E * size, 2 * E) + WORD);
+}
+unsigned int usable(const vector<int>*, unsigned int request) { return probe::usable_for(request); }
+unsigned int usable(const svector<int>*, unsigned int request) { return probe::usable_for(request) - WORD; }
+
+/* n appends of one form to a V of E: each growth must come when the block
+ * is full and ask for what grown() says. */
+template <class V, class Kind>
+bool appends(V& v, void (*append)(V&), unsigned int n, const Kind* kind) {
+  const unsigned int E = sizeof(typename V::value_type);
+  probe::start();
+  unsigned int want_calls = 0, capacity = 0;
+  for (unsigned int size = 0; size < n; ++size) {
+    append(v);
+    unsigned int request = 0;
+    if (E * (size + 1) > capacity) {
+      ++want_calls;
+      request = grown(kind, E, size);
+      capacity = usable(kind, request);
+    }
+    if (probe::calls() != want_calls || (request && probe::last_request() != request) ||
+        v.capacity() != capacity / E) {
+      CONTEXT("append to %u", size);
+      CHECK_EQ(probe::calls(), want_calls);
+      if (request) CHECK_EQ(probe::last_request(), request);
+      CHECK_EQ(v.capacity(), capacity / E);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(typed_appends_grow_by_half) {
+  probe::set_model(probe::DLMALLOC);
+  for (const append_form<vector>& f : vector_appends) {
+    CONTEXT("vector, %s", f.what);
+    vector<int> v;
+    const vector<int>* kind = nullptr;
+    if (!appends(v, f.ints, 2000, kind)) continue;
+    /* A vector built by appends spares at most half its size, and the
+     * rounding to 8 and the allocator's slack (under 3 ints) beside. */
+    CHECK(2 * v.capacity() <= 3 * v.size() + 2 * 3);
+    vector<set<int>> s;
+    appends(s, f.sets, 400, kind);
+  }
+}
+
+TEST(typed_compact_appends_double) {
+  probe::set_model(probe::DLMALLOC);
+  for (const append_form<svector>& f : svector_appends) {
+    CONTEXT("svector, %s", f.what);
+    const svector<int>* kind = nullptr;
+    svector<int> v;
+    appends(v, f.ints, 2000, kind);
+    svector<set<int>> s;
+    appends(s, f.sets, 400, kind);
+  }
+}
+
+/* A million appends take a few dozen blocks, and free all but the last. */
+TEST(a_million_appends) {
   probe::set_model(probe::DLMALLOC);
   vector<int> v;
+  const vector<int>* kind = nullptr;
+  if (!appends(v, vector_appends[0].ints, 1000000, kind)) return;
+  CHECK(probe::calls() <= 32u);
+  CHECK_EQ(probe::frees(), probe::calls() - 1);
+  CHECK(2 * v.capacity() <= 3 * v.size() + 2 * 3);
+}
+
+/* reserve, resize and the inserts of several elements take exactly what
+ * they need, whatever the element type; shrink_to_fit gives the rest back. */
+template <class E>
+static void exact_requests(const char* what) {
+  CONTEXT("%s", what);
+  probe::set_model(probe::DLMALLOC);
+  const unsigned int S = sizeof(E);
+  vector<E> v;
   probe::start();
+  v.reserve(10);
+  CHECK_EQ(probe::last_request(), round8(10 * S));
+  v.resize(30);
+  CHECK_EQ(probe::last_request(), round8(30 * S));
+  v.insert(v.begin() + 5, 20u, E());
+  CHECK_EQ(probe::last_request(), round8(50 * S));
+  E some[7];
+  v.insert(v.begin() + 1, some, some + 7);
+  CHECK_EQ(probe::last_request(), round8(57 * S));
+  CHECK_EQ(probe::calls(), 4u);
+  CHECK_EQ(probe::frees(), 3u);
+  v.reserve(100);
+  v.resize(60);
+  probe::start();
+  v.shrink_to_fit();
+  CHECK_EQ(probe::calls(), 1u);
+  CHECK_EQ(probe::last_request(), round8(60 * S));
+  CHECK_EQ(probe::frees(), 1u);
+  CHECK_EQ(v.size(), 60u);
+  CHECK_EQ(v.capacity(), probe::usable_for(round8(60 * S)) / S);
+  /* Again: a block of that size is no smaller, and the elements stay. */
+  E* block = v.data();
+  v.shrink_to_fit();
+  CHECK_EQ(v.data(), block);
+  CHECK_EQ(probe::calls(), probe::frees());
+  v.clear();
+  probe::start();
+  v.shrink_to_fit();
   CHECK_EQ(probe::calls(), 0u);
-  unsigned int want_calls = 0, capacity = 0;
-  for (unsigned int n = 1; n <= 200; ++n) {
-    CONTEXT("push_back %u", n);
-    v.push_back(static_cast<int>(n));
-    if (4 * n > capacity) {
-      ++want_calls;
-      CHECK_EQ(probe::last_request(), round8(4 * n));
-      capacity = probe::usable_for(round8(4 * n));
-    }
-    CHECK_EQ(probe::calls(), want_calls);
-  }
+  CHECK_EQ(probe::frees(), 1u);
+  CHECK(!v.data());
+  v.shrink_to_fit();
+  CHECK_EQ(probe::frees(), 1u);
+}
+
+TEST(reserve_resize_and_shrink_are_exact) {
+  exact_requests<int>("int");
+  exact_requests<set<int>>("set<int>");
+}
+
+/* Under the exact model a block of the size is all there is: shrinking a
+ * full vector asks for nothing. */
+TEST(full_vectors_shrink_without_asking) {
+  probe::set_model(probe::EXACT);
+  vector<int> v(12u, 3);
+  svector<set<int>> s(3u);
   probe::start();
-  v.reserve(1000);
-  CHECK_EQ(probe::last_request(), 4000u);
+  v.shrink_to_fit();
+  s.shrink_to_fit();
+  CHECK_EQ(probe::calls(), 0u);
+  CHECK_EQ(s.capacity(), 3u);
 }
 
 TEST(byte_vector_blocks_and_doubling) {

@@ -253,6 +253,91 @@ TEST(typed_vectors_in_use) {
   CHECK(!s.data());
 }
 
+/* at() checks its index: past the end it stops, naming the container. */
+template <class V>
+static void checked_access(const char* stop) {
+  CONTEXT("%s", stop);
+  V v;
+  CHECK_FATAL(v.at(0), stop);
+  for (unsigned char c = 1; c <= 5; ++c) v.push_back(c);
+  const V& cv = v;
+  v.at(4) = 9;
+  CHECK_EQ(cv.at(4), 9);
+  CHECK_EQ(&v.at(0), v.data());
+  CHECK_EQ(&cv.at(2), v.data() + 2);
+  CHECK_FATAL(v.at(5), stop);
+  CHECK_FATAL(cv.at(5), stop);
+  CHECK_FATAL(v.at(0xFFFFFFFFu), stop);
+  v.reserve(64); /* room past the end is not an element */
+  CHECK_FATAL(v.at(6), stop);
+}
+
+TEST(at_stops_past_the_end) {
+  checked_access<vector<int>>("vector::at out of range");
+  checked_access<svector<int>>("svector::at out of range");
+  checked_access<bytes>("vector<unsigned char>::at out of range");
+}
+
+/* Reverse positions walk the elements back to front, for writing and (the
+ * const and the c forms) for reading. */
+template <class V>
+static void reverse_walk(const char* what) {
+  CONTEXT("%s", what);
+  V v;
+  const V& cv = v;
+  CHECK(v.rbegin() == v.rend());
+  CHECK(cv.crbegin() == cv.crend());
+  for (unsigned char c = 1; c <= 5; ++c) v.push_back(c);
+  unsigned char k = 5;
+  for (typename V::reverse_iterator r = v.rbegin(); r != v.rend(); ++r, --k) {
+    CHECK_EQ(*r, k);
+    *r = static_cast<unsigned char>(*r * 10);
+  }
+  CHECK_EQ(k, 0);
+  static const unsigned char want[] = {50, 40, 30, 20, 10};
+  unsigned int i = 0;
+  for (typename V::const_reverse_iterator r = cv.crbegin(); r != cv.crend(); ++r, ++i) CHECK_EQ(*r, want[i]);
+  CHECK_EQ(i, 5u);
+  typename V::const_reverse_iterator c = cv.rbegin();
+  CHECK(c == v.rbegin()); /* the mutable form converts */
+  CHECK_EQ(c[1], 40);
+  CHECK_EQ(*(c + 4), 10);
+  CHECK_EQ(cv.rend() - cv.rbegin(), 5);
+  CHECK_EQ(v.rbegin().base(), v.end());
+  CHECK_EQ(v.rend().base(), v.begin());
+}
+
+TEST(reverse_positions) {
+  reverse_walk<vector<unsigned char>>("vector<unsigned char>");
+  reverse_walk<vector<int>>("vector<int>");
+  reverse_walk<svector<short>>("svector<short>");
+}
+
+/* shrink_to_fit keeps the elements; emptied, it frees the block. */
+template <class V>
+static void shrinks(const char* what) {
+  CONTEXT("%s", what);
+  V v;
+  for (int i = 0; i < 100; ++i) v.push_back(static_cast<typename V::value_type>(i));
+  v.erase(v.begin() + 10, v.end());
+  v.shrink_to_fit();
+  CHECK_EQ(v.size(), 10u);
+  CHECK(v.capacity() >= 10u && v.capacity() < 100u);
+  for (int i = 0; i < 10; ++i) CHECK_EQ(v[i], i);
+  v.clear();
+  v.shrink_to_fit();
+  CHECK(!v.data());
+  CHECK_EQ(v.capacity(), 0u);
+  v.push_back(7);
+  CHECK_EQ(v.front(), 7);
+}
+
+TEST(shrink_to_fit_keeps_the_elements) {
+  shrinks<vector<int>>("vector<int>");
+  shrinks<svector<int>>("svector<int>");
+  shrinks<bytes>("vector<unsigned char>");
+}
+
 TEST(svector_core_edges) {
   svector_base v;
   v.reserve_raw(0, 4);
