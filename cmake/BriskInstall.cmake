@@ -1,6 +1,7 @@
 # Install rules, in two components:
 #   runtime      libbrisk.so, all a board needs;
-#   development  the public headers under <includedir>/brisk, libbrisk.a, the
+#   development  the public headers under <includedir>/brisk (the
+#                compatibility headers in brisk/compat), libbrisk.a, the
 #                CMake package brisk and brisk.pc.
 # A build makes one kind of library (BUILD_SHARED_LIBS). Each kind installs
 # its own targets file, so that a shared and a static build installed into
@@ -56,12 +57,24 @@ install(TARGETS brisk EXPORT brisk-${BRISK_KIND}
 install(DIRECTORY include/brisk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   COMPONENT development FILES_MATCHING PATTERN "*.h")
 
+# Opt-in: the standard header names over libbrisk's own, for code written
+# against the standard library (docs/porting.md). brisk::compat adds their
+# directory to brisk::brisk; brisk.pc names it in compatdir.
+set(BRISK_COMPAT_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/brisk/compat)
+add_library(brisk_compat INTERFACE)
+add_library(brisk::compat ALIAS brisk_compat)
+target_include_directories(brisk_compat INTERFACE
+  $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include/brisk/compat>)
+target_link_libraries(brisk_compat INTERFACE brisk)
+install(DIRECTORY include/brisk/compat/ DESTINATION ${BRISK_COMPAT_INCLUDEDIR}
+  COMPONENT development)
+
 set(BRISK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/brisk)
 install(EXPORT brisk-${BRISK_KIND} FILE briskTargets-${BRISK_KIND}.cmake NAMESPACE brisk::
   DESTINATION ${BRISK_CMAKE_DIR} COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/briskConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/briskConfig.cmake
-  INSTALL_DESTINATION ${BRISK_CMAKE_DIR})
+  INSTALL_DESTINATION ${BRISK_CMAKE_DIR} PATH_VARS BRISK_COMPAT_INCLUDEDIR)
 # 0.x: a new minor version may change the interface.
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/briskConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
