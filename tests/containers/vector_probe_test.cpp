@@ -341,6 +341,14 @@ TEST(allocation_failures_end_in_the_fatal_stop) {
   CHECK_FATAL(probe::fail_at(1); sv.reserve_raw(4, 4), "svector_base::reserve_raw out of memory");
   svector<int> s(2u, 1);
   CHECK_FATAL(probe::fail_at(1); s.reserve(100), "svector_base::reserve_raw out of memory");
+  /* Elements moved one by one grow through a block of their own. */
+  vector<set<int>> vs(3u);
+  CHECK_FATAL(probe::fail_at(1); vs.push_back(set<int>()), "vector_base::reserve_raw out of memory");
+  vector<set<int>> spare(3u);
+  spare.reserve(10);
+  CHECK_FATAL(probe::fail_at(1); spare.shrink_to_fit(), "vector_base::reserve_raw out of memory");
+  svector<set<int>> ss(2u);
+  CHECK_FATAL(probe::fail_at(1); ss.insert(ss.begin(), set<int>()), "svector_base::reserve_raw out of memory");
   CHECK_FATAL(probe::fail_at(1); list_base l, "list_base::list_base out of memory");
   list<int> li;
   CHECK_FATAL(probe::fail_at(1); li.push_back(1), "list::make_node out of memory");
