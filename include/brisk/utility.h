@@ -159,9 +159,17 @@ struct is_relocatable<pair<A, B>> {
 };
 
 /* The default ordering of the sorted containers and of sort. */
-template <class T>
+template <class T = void>
 struct less {
   constexpr bool operator()(const T& a, const T& b) const { return a < b; }
+};
+/* less<>: any two values that < takes. It says so (is_transparent), and the
+ * ordered containers then look up by any key that compares with theirs. */
+template <>
+struct less<void> {
+  typedef void is_transparent;
+  template <class A, class B>
+  constexpr bool operator()(const A& a, const B& b) const { return a < b; }
 };
 
 #endif
