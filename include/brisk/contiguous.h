@@ -35,7 +35,9 @@ inline unsigned int brisk_saturated(unsigned long long n) {
 
 template <class T, class Core>
 class contiguous {
-  static constexpr bool bytewise = is_relocatable<T>::value;
+  /* Asked only in the members, where T is complete: a T may hold a vector
+   * of itself. */
+  static constexpr bool bytewise() { return is_relocatable<T>::value; }
 
  public:
   typedef T value_type;
@@ -110,7 +112,7 @@ class contiguous {
 
   void reserve(unsigned int n) {
     unsigned int want = bytes(n);
-    if (bytewise)
+    if (bytewise())
       c_.reserve_raw(want, sizeof(T));
     else if (!fits(want))
       grow_to(want, size(), 0);
@@ -170,7 +172,7 @@ class contiguous {
   T* erase(T* first, T* last) {
     destroy(first, last);
     T* end = this->last();
-    if (bytewise || first == last || last == end)
+    if (bytewise() || first == last || last == end)
       return typed(c_.erase_raw(raw(first), raw(last)));
     T* to = first;
     for (T* from = last; from != end; ++from, ++to) relocate(from, from + 1, to);
@@ -236,7 +238,7 @@ class contiguous {
    * with want 0 what the core's own rule gives for the new size. */
   T* open(T* pos, unsigned int n, unsigned int want = 0) {
     unsigned int need = bytes(1ull * size() + n);
-    if (bytewise) {
+    if (bytewise()) {
       if (want && !fits(need)) {
         unsigned int i = static_cast<unsigned int>(pos - first());
         c_.reserve_raw(want, sizeof(T));
@@ -278,7 +280,7 @@ class contiguous {
   /* [first, last) into the free storage at to, which does not overlap it;
    * the old objects are gone after. */
   static void relocate(T* first, T* last, T* to) {
-    if (bytewise) {
+    if (bytewise()) {
       if (first != last)
         __builtin_memcpy(static_cast<void*>(to), static_cast<void*>(first),
                          (last - first) * sizeof(T));

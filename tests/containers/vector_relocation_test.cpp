@@ -358,3 +358,36 @@ TEST(pairs_with_a_set) {
     is(v[i].second, k);
   }
 }
+
+namespace {
+/* An element that holds vectors of its own type, incomplete where they are
+ * declared. */
+struct node {
+  int key;
+  vector<node> kids;
+  svector<int> marks;
+};
+int sum(const node& n) {
+  int s = n.key;
+  for (const node& k : n.kids) s += sum(k);
+  for (int m : n.marks) s += m;
+  return s;
+}
+}  // namespace
+
+TEST(elements_holding_vectors_of_themselves) {
+  node root{1, {}, {}};
+  for (int i = 0; i < 30; ++i) {
+    root.kids.push_back(node{i, {}, {}});
+    root.kids.back().marks.push_back(i);
+    root.kids.front().kids.insert(root.kids.front().kids.begin(), node{100, {}, {}});
+  }
+  root.kids.erase(root.kids.begin() + 1, root.kids.begin() + 11);
+  root.kids.shrink_to_fit();
+  CHECK_EQ(root.kids.size(), 20u);
+  CHECK_EQ(root.kids.front().kids.size(), 30u);
+  /* 1 + the first kid (0, marked 0, with 30 of 100) + kids 11 to 29, each marked with its key */
+  int want = 1 + 3000;
+  for (int i = 11; i < 30; ++i) want += 2 * i;
+  CHECK_EQ(sum(root), want);
+}
