@@ -2,7 +2,14 @@
  * the intrusive sectree_base. Both run the same linking and unlinking, and
  * the search and placement rules of brisk/tree_rules.h; they differ in how
  * an element is compared (an ordering below) and in what becomes of a node
- * that leaves. */
+ * that leaves.
+ *
+ * Every typed tree links, unlinks and steps through here, so this unit is
+ * built for speed inside the -Os library (CMakeLists.txt; scripts/size.sh
+ * shows what it costs). The colour shares the parent word with the spare
+ * bit: the code below reads a node's word once and writes it once, with the
+ * colour it must have and the spare bit it had, rather than masking bit by
+ * bit. */
 #include <brisk/tree.h>
 #include <brisk/tree_rules.h>
 #include "runtime/internal.h"
@@ -11,19 +18,14 @@ typedef tree_node_base rbnode;
 
 static const size_t RED = 1, SPARE = 2, LOW = 3;
 
-/* Parent words: every write keeps the node's own low bits (colour and the
- * spare bit) unless it means to change the colour. */
-static inline rbnode* parent_of(const rbnode* n) { return n->parent_node(); }
-static inline void set_parent(rbnode* n, rbnode* p) {
-  n->parent = reinterpret_cast<size_t>(p) | (n->parent & LOW);
-}
-static inline bool is_black(const rbnode* n) { return !n || !(n->parent & RED); }
+static inline rbnode* addr(size_t w) { return reinterpret_cast<rbnode*>(w & ~LOW); }
+static inline size_t word(const rbnode* n) { return reinterpret_cast<size_t>(n); }
+static inline rbnode* parent_of(const rbnode* n) { return addr(n->parent); }
+/* A new parent address under the node's own colour and spare bit. */
+static inline void set_parent(rbnode* n, rbnode* p) { n->parent = word(p) | (n->parent & LOW); }
+static inline bool is_red(const rbnode* n) { return n && (n->parent & RED); }
 static inline void set_black(rbnode* n) { n->parent &= ~RED; }
-static inline void set_red(rbnode* n) { n->parent |= RED; }
-static inline rbnode* root_of(const rbnode* h) { return parent_of(h); }
 
-/* The library's own walks use these, not the exported functions, whose
- * calls the compiler may not inline. */
 static inline rbnode* leftmost(rbnode* x) {
   while (x->left) x = x->left;
   return x;
@@ -36,7 +38,7 @@ static inline rbnode* rightmost(rbnode* x) {
 rbnode* tree_minimum(rbnode* x) { return leftmost(x); }
 rbnode* tree_maximum(rbnode* x) { return rightmost(x); }
 
-static rbnode* successor(rbnode* x) {
+static inline rbnode* successor(rbnode* x) {
   if (x->right) return leftmost(x->right);
   rbnode* y = parent_of(x);
   while (x == y->right) {
@@ -84,43 +86,64 @@ static inline void replace_child(rbnode* old, rbnode* n, rbnode* p, rbnode* h) {
     p->right = n;
 }
 
-/* Rotates x towards L: its R child y takes its place. */
+/* Rotates x towards L: its R child y takes its place; colours stay. */
 template <side L, side R>
 static inline void rotate(rbnode* x, rbnode* h) {
   rbnode* y = x->*R;
-  x->*R = y->*L;
-  if (y->*L) set_parent(y->*L, x);
-  rbnode* p = parent_of(x);
-  set_parent(y, p);
-  replace_child(x, y, p, h);
+  rbnode* b = y->*L;
+  x->*R = b;
+  if (b) set_parent(b, x);
+  size_t xw = x->parent;
+  y->parent = (xw & ~LOW) | (y->parent & LOW);
+  replace_child(x, y, addr(xw), h);
   y->*L = x;
-  set_parent(x, y);
+  x->parent = word(y) | (xw & LOW);
 }
 
-/* x and its parent p are red, p being g's L child; returns the node to go
- * on from. */
+/* After linking: x (parent word xw) and its parent p (word pw) are red, p
+ * being g's L child. Either the colours move up (x becomes g, red, and the
+ * caller goes on above it; returns false) or one or two rotations settle
+ * it (returns true). The rotations are written out, so that each node's
+ * word is written once with its new parent and colour. */
 template <side L, side R>
-static rbnode* insert_fixup(rbnode* x, rbnode* p, rbnode* g, rbnode* h) {
+static inline bool insert_fixup(rbnode*& x, size_t& xw, rbnode* p, size_t pw, rbnode* g, rbnode* h) {
+  size_t gw = g->parent;
   rbnode* u = g->*R;
-  if (!is_black(u)) {
-    set_black(p);
-    set_black(u);
-    set_red(g);
-    return g;
+  size_t uw = u ? u->parent : 0;
+  if (uw & RED) {
+    p->parent = pw & ~RED;
+    u->parent = uw & ~RED;
+    x = g;
+    xw = gw | RED;
+    g->parent = xw;
+    return false;
   }
   if (x == p->*R) {
-    rotate<L, R>(p, h); /* x and p change places */
-    rbnode* t = p;
+    /* p rotated towards L: x takes its place under g, p becomes x's L
+     * child, and the two swap roles. */
+    rbnode* b = x->*L;
+    p->*R = b;
+    if (b) set_parent(b, p);
+    g->*L = x;
+    x->*L = p;
+    p->parent = word(x) | (pw & LOW);
+    pw = (pw & ~LOW) | (xw & LOW);
+    x->parent = pw;
     p = x;
-    x = t;
   }
-  set_black(p);
-  set_red(g);
-  rotate<R, L>(g, h);
-  return x;
+  /* p black, g red, g rotated towards R: p takes its place. */
+  rbnode* b = p->*R;
+  g->*L = b;
+  if (b) set_parent(b, g);
+  p->parent = (gw & ~LOW) | (pw & SPARE);
+  replace_child(g, p, addr(gw), h);
+  p->*R = g;
+  g->parent = word(p) | RED | (gw & SPARE);
+  return true;
 }
 
-static inline void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
+/* Inline in both insert_node members: every insertion runs it. */
+static inline __attribute__((always_inline)) void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
   if (left) {
     y->left = z;
     if (y == h) {
@@ -134,45 +157,56 @@ static inline void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
     if (y == h->right) h->right = z;
   }
   z->left = z->right = nullptr;
-  z->parent = reinterpret_cast<size_t>(y) | RED | (z->parent & SPARE);
+  size_t xw = word(y) | RED | (z->parent & SPARE);
+  z->parent = xw;
 
-  /* Up while x is not the root (whose parent is the header) and its parent
-   * is red. */
+  /* Up while x is red under a red parent. Only here, with x the root
+   * (its parent the header), can the root have turned red. */
   for (rbnode* x = z;;) {
-    rbnode* p = parent_of(x);
-    if (p == h || is_black(p)) break;
-    rbnode* g = parent_of(p);
-    x = p == g->left ? insert_fixup<LEFT, RIGHT>(x, p, g, h) : insert_fixup<RIGHT, LEFT>(x, p, g, h);
+    rbnode* p = addr(xw);
+    if (p == h) {
+      x->parent = xw & ~RED;
+      return;
+    }
+    size_t pw = p->parent;
+    if (!(pw & RED)) return;
+    rbnode* g = addr(pw); /* a red p is not the root */
+    bool done = p == g->left ? insert_fixup<LEFT, RIGHT>(x, xw, p, pw, g, h)
+                             : insert_fixup<RIGHT, LEFT>(x, xw, p, pw, g, h);
+    if (done) return;
   }
-  set_black(root_of(h));
 }
 
 /* x (possibly null) is xp's L child and one black short; returns whether
  * the deficit is settled. */
 template <side L, side R>
-static bool erase_fixup(rbnode*& x, rbnode*& xp, rbnode* h) {
+static inline bool erase_fixup(rbnode*& x, rbnode*& xp, rbnode* h) {
   rbnode* w = xp->*R;
-  if (!is_black(w)) {
+  if (w->parent & RED) {
     set_black(w);
-    set_red(xp);
+    xp->parent |= RED;
     rotate<L, R>(xp, h);
     w = xp->*R;
   }
-  if (is_black(w->*L) && is_black(w->*R)) {
-    set_red(w);
-    x = xp;
-    xp = parent_of(xp);
-    return false;
-  }
-  if (is_black(w->*R)) {
-    if (w->*L) set_black(w->*L);
-    set_red(w);
+  rbnode* wr = w->*R;
+  if (!is_red(wr)) {
+    rbnode* wl = w->*L;
+    if (!is_red(wl)) {
+      w->parent |= RED;
+      x = xp;
+      xp = parent_of(xp);
+      return false;
+    }
+    set_black(wl);
+    w->parent |= RED;
     rotate<R, L>(w, h);
     w = xp->*R;
+    wr = w->*R;
   }
-  w->parent = (w->parent & ~RED) | (xp->parent & RED);
-  set_black(xp);
-  if (w->*R) set_black(w->*R);
+  size_t pw = xp->parent;
+  w->parent = (w->parent & ~RED) | (pw & RED);
+  xp->parent = pw & ~RED;
+  if (wr) set_black(wr);
   rotate<L, R>(xp, h);
   return true;
 }
@@ -180,49 +214,48 @@ static bool erase_fixup(rbnode*& x, rbnode*& xp, rbnode* h) {
 /* Takes z out. With two children its successor node (not a value) takes
  * its place, so every other position stays valid. */
 static void unlink_node(rbnode* h, rbnode* z) {
-  rbnode* y = z;
+  rbnode* zl = z->left;
+  rbnode* zr = z->right;
+  size_t zw = z->parent;
+  rbnode* zp = addr(zw);
   rbnode* x;
   rbnode* xp;
-  if (!z->left) {
-    x = z->right;
-  } else if (!z->right) {
-    x = z->left;
-  } else {
-    y = leftmost(z->right);
+  size_t gone; /* the colour that leaves the tree */
+  if (zl && zr) {
+    rbnode* y = leftmost(zr);
     x = y->right;
-  }
-  if (y != z) {
-    set_parent(z->left, y);
-    y->left = z->left;
-    if (y != z->right) {
-      xp = parent_of(y);
+    size_t yw = y->parent;
+    set_parent(zl, y);
+    y->left = zl;
+    if (y != zr) {
+      xp = addr(yw);
       if (x) set_parent(x, xp);
       xp->left = x;
-      y->right = z->right;
-      set_parent(z->right, y);
+      y->right = zr;
+      set_parent(zr, y);
     } else {
       xp = y;
     }
-    rbnode* p = parent_of(z);
-    replace_child(z, y, p, h);
+    replace_child(z, y, zp, h);
     /* y takes z's parent and colour and keeps its spare bit; z takes y's
      * colour, which tells what left the tree. */
-    size_t yw = y->parent, zw = z->parent;
     y->parent = (zw & ~SPARE) | (yw & SPARE);
     z->parent = (zw & ~RED) | (yw & RED);
+    gone = yw & RED;
   } else {
-    xp = parent_of(z);
-    if (x) set_parent(x, xp);
-    replace_child(z, x, xp, h);
-    if (h->left == z) h->left = z->right ? leftmost(x) : xp;
-    if (h->right == z) h->right = z->left ? rightmost(x) : xp;
+    x = zl ? zl : zr;
+    xp = zp;
+    if (x) set_parent(x, zp);
+    replace_child(z, x, zp, h);
+    if (h->left == z) h->left = zr ? leftmost(x) : zp;
+    if (h->right == z) h->right = zl ? rightmost(x) : zp;
+    gone = zw & RED;
   }
-  if (z->parent & RED) return;
+  if (gone) return;
   /* x is the root exactly when its parent xp is the header. */
-  while (xp != h && is_black(x)) {
-    bool done = x == xp->left ? erase_fixup<LEFT, RIGHT>(x, xp, h)
-                              : erase_fixup<RIGHT, LEFT>(x, xp, h);
-    if (done) break;
+  while (xp != h && !is_red(x)) {
+    bool done = x == xp->left ? erase_fixup<LEFT, RIGHT>(x, xp, h) : erase_fixup<RIGHT, LEFT>(x, xp, h);
+    if (done) return; /* x is still black or null */
   }
   if (x) set_black(x);
 }
@@ -249,10 +282,15 @@ static void zero(rbnode* n) {
 
 namespace {
 
+/* The comparator and context copied out of the tree: a call through the
+ * pointer could change the tree as far as the compiler knows, and the
+ * descents would read them again at every node. */
 struct value_order {
-  const tree_base* t;
+  tree_base::compare_fn compare;
+  void* context;
+  explicit value_order(const tree_base* t) : compare(t->compare), context(t->context) {}
   void* key(rbnode* n) const { return n + 1; }
-  bool less(void* a, void* b) const { return t->compare(t->context, a, b); }
+  bool less(void* a, void* b) const { return compare(context, a, b); }
 };
 
 struct node_order {
@@ -290,34 +328,36 @@ tree_iterator_base tree_base::insert_node(rbnode* x, rbnode* y, rbnode* z) {
     brisk_assert_fail("y && z", "tree.cpp", __LINE__,
                       "tree_iterator_base tree_base::insert_node(tree_node_base*, tree_node_base*, "
                       "tree_node_base*)");
-  return insert_at(value_order{this}, node_count, &header, x, y, z);
+  return insert_at(value_order(this), node_count, &header, x, y, z);
 }
 
-/* The makers run after the search, only when a node is to be linked. */
+/* The makers run after the search, only when a node is to be linked. The
+ * slot's x is the force-left flag the rules name (the side a descent found
+ * is not passed on: insert_node decides it again). */
 tree_iterator_base tree_base::insert_equal(void* v, maker_fn maker) {
-  tree_slot s = tree_equal_slot(value_order{this}, &header, v);
+  tree_slot s = tree_equal_slot(value_order(this), &header, v);
   return insert_node(s.x, s.y, maker(v));
 }
 
 tree_iterator_base tree_base::insert_equal(tree_iterator_base hint, void* v, maker_fn maker) {
-  tree_slot s = tree_equal_hint_slot(value_order{this}, &header, hint.node, v);
+  tree_slot s = tree_equal_hint_slot(value_order(this), &header, hint.node, v);
   return insert_node(s.x, s.y, maker(v));
 }
 
 pair<tree_iterator_base, bool> tree_base::insert_unique(void* v, maker_fn maker) {
-  tree_placement p = tree_unique_slot(value_order{this}, &header, v);
+  tree_placement p = tree_unique_slot(value_order(this), &header, v);
   if (p.equal) return pair<tree_iterator_base, bool>(tree_iterator_base{p.equal}, false);
   return pair<tree_iterator_base, bool>(insert_node(p.s.x, p.s.y, maker(v)), true);
 }
 
 tree_iterator_base tree_base::insert_unique(tree_iterator_base hint, void* v, maker_fn maker) {
-  tree_placement p = tree_unique_hint_slot(value_order{this}, &header, hint.node, v);
+  tree_placement p = tree_unique_hint_slot(value_order(this), &header, hint.node, v);
   if (p.equal) return tree_iterator_base{p.equal};
   return insert_node(p.s.x, p.s.y, maker(v));
 }
 
 /* One element out: unlinked, released, counted. */
-static void erase_one(tree_base& t, rbnode* n, tree_base::destroyer_fn destroyer) {
+static inline void erase_one(tree_base& t, rbnode* n, tree_base::destroyer_fn destroyer) {
   unlink_node(&t.header, n);
   destroyer(n);
   --t.node_count;
@@ -339,8 +379,9 @@ void tree_base::erase(tree_iterator_base first, tree_iterator_base last, destroy
   }
 }
 
+/* Through find, so that the descent is written out once. */
 unsigned int tree_base::erase(void* k, destroyer_fn destroyer) {
-  rbnode* j = tree_find(value_order{this}, &header, k);
+  rbnode* j = find(k).node;
   if (j == &header) return 0;
   erase_one(*this, j, destroyer);
   return 1;
@@ -355,18 +396,18 @@ void tree_base::clear(destroyer_fn destroyer) {
 }
 
 tree_iterator_base tree_base::lower_bound(void* k) const {
-  return tree_iterator_base{tree_bound<false>(value_order{this}, end_node(), k)};
+  return tree_iterator_base{tree_bound<false>(value_order(this), end_node(), k)};
 }
 
 tree_iterator_base tree_base::upper_bound(void* k) const {
-  return tree_iterator_base{tree_bound<true>(value_order{this}, end_node(), k)};
+  return tree_iterator_base{tree_bound<true>(value_order(this), end_node(), k)};
 }
 
 tree_iterator_base tree_base::find(void* k) const {
-  return tree_iterator_base{tree_find(value_order{this}, end_node(), k)};
+  return tree_iterator_base{tree_find(value_order(this), end_node(), k)};
 }
 
-unsigned int tree_base::count(void* k) const { return tree_count(value_order{this}, end_node(), k); }
+unsigned int tree_base::count(void* k) const { return tree_count(value_order(this), end_node(), k); }
 
 /* The cloner sees a node, its right subtree, then its left child with that
  * child's right subtree, and so on down the left chain. */

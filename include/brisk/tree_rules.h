@@ -6,16 +6,21 @@
  * sectree_base); the typed containers run them inline with their own
  * ordering, then link the new node through the core's insert_node and erase
  * through the core, so both place every node alike.
- * The rules only read the tree; h is its header (the end position). */
+ * The rules only read the tree; h is its header (the end position). The
+ * ordering is taken by value: a copy whose address goes nowhere stays in
+ * registers across the comparator's calls. */
 #ifndef BRISK_TREE_RULES_H
 #define BRISK_TREE_RULES_H
 
 #include <brisk/tree.h>
 
-/* Where a new node z goes: insert_node(x, y, z). */
+/* Where a new node z goes: insert_node(x, y, z), x being the force-left
+ * flag the rules name; left is the side they found, which a caller that
+ * keeps it passes as x = y and so spares insert_node's comparison. */
 struct tree_slot {
   tree_node_base* x;
   tree_node_base* y;
+  bool left;
 };
 
 /* Unique placement leaves either a slot or the equal node already there. */
@@ -24,9 +29,22 @@ struct tree_placement {
   tree_node_base* equal;
 };
 
+/* A key as a walk holds it: a pointer (the cores' keys) by value, which a
+ * call of the comparator cannot change, so it stays in a register; any
+ * other key by reference, never copied. */
+template <class K>
+struct tree_key_hold {
+  typedef const K& type;
+};
+template <class T>
+struct tree_key_hold<T*> {
+  typedef T* type;
+};
+
 /* The bound walk from x down, y the bound found so far. */
 template <bool upper, class O, class K>
-tree_node_base* tree_bound_below(const O& o, tree_node_base* x, tree_node_base* y, const K& k) {
+tree_node_base* tree_bound_below(O o, tree_node_base* x, tree_node_base* y, const K& key) {
+  typename tree_key_hold<K>::type k = key;
   while (x) {
     if (upper ? o.less(k, o.key(x)) : !o.less(o.key(x), k)) {
       y = x;
@@ -40,7 +58,7 @@ tree_node_base* tree_bound_below(const O& o, tree_node_base* x, tree_node_base* 
 
 /* The first node not before k (upper: the first after k), or h. */
 template <bool upper, class O, class K>
-tree_node_base* tree_bound(const O& o, tree_node_base* h, const K& k) {
+tree_node_base* tree_bound(O o, tree_node_base* h, const K& k) {
   return tree_bound_below<upper>(o, h->parent_node(), h, k);
 }
 
@@ -48,7 +66,8 @@ tree_node_base* tree_bound(const O& o, tree_node_base* h, const K& k) {
  * to k, and part there (the lower one to its left, the upper one to its
  * right). */
 template <class O, class K>
-tree_node_base* tree_bounds(const O& o, tree_node_base* h, const K& k, tree_node_base** upper) {
+tree_node_base* tree_bounds(O o, tree_node_base* h, const K& key, tree_node_base** upper) {
+  typename tree_key_hold<K>::type k = key;
   tree_node_base* y = h;
   tree_node_base* x = h->parent_node();
   while (x) {
@@ -68,7 +87,8 @@ tree_node_base* tree_bounds(const O& o, tree_node_base* h, const K& k, tree_node
 
 /* The first node equal to k, or h. */
 template <class O, class K>
-tree_node_base* tree_find(const O& o, tree_node_base* h, const K& k) {
+tree_node_base* tree_find(O o, tree_node_base* h, const K& key) {
+  typename tree_key_hold<K>::type k = key;
   tree_node_base* j = tree_bound<false>(o, h, k);
   return j == h || o.less(k, o.key(j)) ? h : j;
 }
@@ -76,7 +96,7 @@ tree_node_base* tree_find(const O& o, tree_node_base* h, const K& k) {
 /* The steps from the lower bound of k to its upper bound (two plain walks:
  * less code than the shared descent of tree_bounds). */
 template <class O, class K>
-unsigned int tree_count(const O& o, tree_node_base* h, const K& k) {
+unsigned int tree_count(O o, tree_node_base* h, const K& k) {
   tree_iterator_base i = {tree_bound<false>(o, h, k)};
   tree_node_base* last = tree_bound<true>(o, h, k);
   unsigned int n = 0;
@@ -86,23 +106,27 @@ unsigned int tree_count(const O& o, tree_node_base* h, const K& k) {
 
 /* The side rule of insert_node(x, y, z): x is a force-left flag. */
 template <class O>
-bool tree_hangs_left(const O& o, tree_node_base* h, tree_node_base* x, tree_node_base* y, tree_node_base* z) {
+bool tree_hangs_left(O o, tree_node_base* h, tree_node_base* x, tree_node_base* y, tree_node_base* z) {
   return y == h || x || o.less(o.key(z), o.key(y));
 }
 
 /* After the elements equal to v. */
 template <class O, class K>
-tree_slot tree_equal_slot(const O& o, tree_node_base* h, const K& v) {
+tree_slot tree_equal_slot(O o, tree_node_base* h, const K& key) {
+  typename tree_key_hold<K>::type v = key;
   tree_node_base* y = h;
+  bool went_left = true;
   for (tree_node_base* x = h->parent_node(); x;) {
     y = x;
-    x = o.less(v, o.key(x)) ? x->left : x->right;
+    went_left = o.less(v, o.key(x));
+    x = went_left ? x->left : x->right;
   }
-  return tree_slot{nullptr, y};
+  return tree_slot{nullptr, y, went_left};
 }
 
 template <class O, class K>
-tree_placement tree_unique_slot(const O& o, tree_node_base* h, const K& v) {
+tree_placement tree_unique_slot(O o, tree_node_base* h, const K& key) {
+  typename tree_key_hold<K>::type v = key;
   tree_node_base* y = h;
   bool went_left = true;
   for (tree_node_base* x = h->parent_node(); x;) {
@@ -112,27 +136,27 @@ tree_placement tree_unique_slot(const O& o, tree_node_base* h, const K& v) {
   }
   tree_iterator_base j = {y};
   if (went_left) {
-    if (y == h->left) return tree_placement{tree_slot{nullptr, y}, nullptr};
+    if (y == h->left) return tree_placement{tree_slot{nullptr, y, true}, nullptr};
     j.decr();
   }
-  if (!o.less(o.key(j.node), v)) return tree_placement{tree_slot{nullptr, nullptr}, j.node};
-  return tree_placement{tree_slot{nullptr, y}, nullptr};
+  if (!o.less(o.key(j.node), v)) return tree_placement{tree_slot{nullptr, nullptr, false}, j.node};
+  return tree_placement{tree_slot{nullptr, y, went_left}, nullptr};
 }
 
 /* Before b's successor n: as b's right child when that is free, else as
  * n's left child (then free, since b is n's predecessor). */
 inline tree_slot tree_between(tree_node_base* b, tree_node_base* n) {
-  return b->right ? tree_slot{n, n} : tree_slot{nullptr, b};
+  return b->right ? tree_slot{n, n, true} : tree_slot{nullptr, b, false};
 }
 
 /* A hint is taken only when v fits right before it (or after the last
  * node, for the end); otherwise the search from the root decides. */
 template <class O, class K>
-tree_slot tree_equal_hint_slot(const O& o, tree_node_base* h, tree_node_base* hint, const K& v) {
+tree_slot tree_equal_hint_slot(O o, tree_node_base* h, tree_node_base* hint, const K& v) {
   if (hint == h->left) {
-    if (h->parent_node() && !o.less(o.key(hint), v)) return tree_slot{hint, hint};
+    if (h->parent_node() && !o.less(o.key(hint), v)) return tree_slot{hint, hint, true};
   } else if (hint == h) {
-    if (!o.less(v, o.key(h->right))) return tree_slot{nullptr, h->right};
+    if (!o.less(v, o.key(h->right))) return tree_slot{nullptr, h->right, false};
   } else {
     tree_iterator_base b = {hint};
     b.decr();
@@ -142,11 +166,12 @@ tree_slot tree_equal_hint_slot(const O& o, tree_node_base* h, tree_node_base* hi
 }
 
 template <class O, class K>
-tree_placement tree_unique_hint_slot(const O& o, tree_node_base* h, tree_node_base* hint, const K& v) {
+tree_placement tree_unique_hint_slot(O o, tree_node_base* h, tree_node_base* hint, const K& v) {
   if (hint == h->left) {
-    if (h->parent_node() && o.less(v, o.key(hint))) return tree_placement{tree_slot{hint, hint}, nullptr};
+    if (h->parent_node() && o.less(v, o.key(hint)))
+      return tree_placement{tree_slot{hint, hint, true}, nullptr};
   } else if (hint == h) {
-    if (o.less(o.key(h->right), v)) return tree_placement{tree_slot{nullptr, h->right}, nullptr};
+    if (o.less(o.key(h->right), v)) return tree_placement{tree_slot{nullptr, h->right, false}, nullptr};
   } else {
     tree_iterator_base b = {hint};
     b.decr();
