@@ -41,25 +41,30 @@ add_deb_src() {
     awk 'BEGIN { RS = ""; ORS = "\n\n" }
          /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ && !/(^|\n)Types:[^\n]*deb-src/ &&
          /(^|\n)URIs:[^\n]*debian/ {
-           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f" >> $sources.new
+           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+      "$f" >> $sources.new
   done
   for f in $list $sources; do
     if [ -s $f.new ]; then mv $f.new $f; else rm -f $f.new; fi
   done
   [ -f $list ] || [ -f $sources ] || return 1
-  echo "pugixml: added deb-src entries for Debian's archive ($(ls $list $sources 2>/dev/null | tr '\n' ' '))"
+  echo "pugixml: added deb-src entries for Debian's archive:" $(ls $list $sources 2>/dev/null)
+}
+
+# The Debian revision of the version, as the configured suites offer it.
+revision() {
+  apt-cache showsrc pugixml 2>/dev/null | sed -n "s/^Version: \($version-.*\)/\1/p" | head -n 1
 }
 
 fetch() {
   mkdir -p "$cache"
   command -v apt-get >/dev/null 2>&1 || unfetchable "no apt-get"
-  # The version's own revision, as the configured suites offer it.
-  rev=$(apt-cache showsrc pugixml 2>/dev/null | sed -n "s/^Version: \($version-.*\)/\1/p" | head -n 1)
+  rev=$(revision)
   if [ -z "$rev" ]; then
     if [ "$(id -u)" = 0 ]; then
       add_deb_src || unfetchable "no Debian archive among the apt sources"
       apt-get update -qq || unfetchable "apt-get update failed"
-      rev=$(apt-cache showsrc pugixml 2>/dev/null | sed -n "s/^Version: \($version-.*\)/\1/p" | head -n 1)
+      rev=$(revision)
     else
       echo "pugixml: apt has no deb-src entry; as root this script adds one" >&2
     fi

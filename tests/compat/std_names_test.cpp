@@ -48,7 +48,8 @@ static_assert(is_same<std::unique_ptr<int>, ::unique_ptr<int>>::value, "unique_p
 static_assert(is_same<std::unique_ptr<int[]>, ::unique_ptr<int[]>>::value, "unique_ptr of array");
 static_assert(is_same<std::default_delete<int>, ::default_delete<int>>::value, "default_delete");
 static_assert(is_same<std::numeric_limits<int>, ::numeric_limits<int>>::value, "numeric_limits");
-static_assert(is_same<std::reverse_iterator<int*>, ::reverse_iterator<int*>>::value, "reverse_iterator");
+static_assert(is_same<std::reverse_iterator<int*>, ::reverse_iterator<int*>>::value,
+              "reverse_iterator");
 static_assert(is_same<std::back_insert_iterator<::vector<int>>,
                       ::back_insert_iterator<::vector<int>>>::value,
               "back_insert_iterator");
@@ -70,7 +71,8 @@ static_assert(is_same<std::enable_if<true, char>::type, char>::value, "enable_if
 /* The C wrappers' types are the C library's. */
 static_assert(is_same<std::size_t, ::size_t>::value && is_same<std::ptrdiff_t, ::ptrdiff_t>::value,
               "stddef");
-static_assert(is_same<std::uint32_t, ::uint32_t>::value && is_same<std::int64_t, ::int64_t>::value &&
+static_assert(is_same<std::uint32_t, ::uint32_t>::value &&
+                  is_same<std::int64_t, ::int64_t>::value &&
                   is_same<std::uintptr_t, ::uintptr_t>::value,
               "stdint");
 static_assert(is_same<std::FILE, ::FILE>::value, "stdio");
@@ -85,9 +87,12 @@ TEST(functions_and_objects_are_the_library_s) {
   CHECK(&std::cerr == &::cerr);
   CHECK(static_cast<ostream& (*)(ostream&)>(&std::endl) == &::endl);
   CHECK(static_cast<ios& (*)(ios&)>(&std::hex) == &::hex);
-  CHECK(static_cast<void (*)(int*, int*)>(&std::sort) == static_cast<void (*)(int*, int*)>(&::sort));
-  CHECK(static_cast<string (*)(int)>(&std::to_string) == static_cast<string (*)(int)>(&::to_string));
-  CHECK(static_cast<size_t (*)(const char*)>(&std::strlen) == static_cast<size_t (*)(const char*)>(&::strlen));
+  typedef void (*sort_ints)(int*, int*);
+  CHECK(static_cast<sort_ints>(&std::sort) == static_cast<sort_ints>(&::sort));
+  typedef string (*int_text)(int);
+  CHECK(static_cast<int_text>(&std::to_string) == static_cast<int_text>(&::to_string));
+  typedef size_t (*length_of)(const char*);
+  CHECK(static_cast<length_of>(&std::strlen) == static_cast<length_of>(&::strlen));
   CHECK(static_cast<int (*)(int)>(&std::toupper) == static_cast<int (*)(int)>(&::toupper));
   CHECK(static_cast<double (*)(double)>(&std::sqrt) == static_cast<double (*)(double)>(&::sqrt));
   CHECK(static_cast<void* (*)(size_t)>(&std::malloc) == static_cast<void* (*)(size_t)>(&::malloc));
