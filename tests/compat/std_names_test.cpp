@@ -158,6 +158,9 @@ TEST(standard_style_code_runs) {
   CHECK_EQ(std::string("v") + std::to_string(-12), "v-12");
   std::set<std::string, std::less<std::string>> s = {"b", "a"};
   CHECK_EQ(*s.begin(), "a");
+  /* The default argument comes along with the template. */
+  CHECK(std::less<>()(1, 1.5));
+  CHECK(!std::less<>()(std::string("b"), "a"));
   std::unique_ptr<int[]> arr = std::make_unique<int[]>(3);
   CHECK_EQ(arr[2], 0);
   std::stringstream both;
