@@ -5,26 +5,41 @@
 #include <brisk/string.h>
 #include "string/internal.h"
 
+/* A word read from any address: lwl/lwr and the like, no call of memcpy
+ * (which -Os would emit for a copy into a local). */
+typedef unsigned long __attribute__((may_alias, aligned(1))) unaligned_word;
+
+/* The index, in memory order, of the first byte that differs in two words
+ * whose exclusive or is x (not 0). */
+static inline unsigned int first_differing(unsigned long x) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  return static_cast<unsigned int>(__builtin_ctzl(x)) / 8;
+#else
+  return static_cast<unsigned int>(__builtin_clzl(x)) / 8;
+#endif
+}
+
 /* Bytes order as signed 8-bit values, whatever the sign of plain char on
- * the target; a proper prefix orders first. */
+ * the target; a proper prefix orders first. The equal prefix is skipped a
+ * word at a time, and the first differing byte decides. */
 int string::compare(const char* first1, const char* last1, const char* first2, const char* last2) {
   unsigned int len1 = static_cast<unsigned int>(last1 - first1);
   unsigned int len2 = static_cast<unsigned int>(last2 - first2);
   unsigned int n = len1 < len2 ? len1 : len2;
   unsigned int i = 0;
-  /* Skip the equal prefix a word at a time; the first differing byte
-   * decides, so the byte order of the words does not matter. */
-  for (unsigned long w1, w2; n - i >= sizeof w1; i += sizeof w1) {
-    memcpy(&w1, first1 + i, sizeof w1);
-    memcpy(&w2, first2 + i, sizeof w2);
-    if (w1 != w2) break;
+  for (; n - i >= sizeof(unsigned long); i += sizeof(unsigned long)) {
+    unsigned long x = *reinterpret_cast<const unaligned_word*>(first1 + i) ^
+                      *reinterpret_cast<const unaligned_word*>(first2 + i);
+    if (x) {
+      i += first_differing(x);
+      goto differ;
+    }
   }
-  for (; i < n; ++i) {
-    signed char a = static_cast<signed char>(first1[i]);
-    signed char b = static_cast<signed char>(first2[i]);
-    if (a != b) return a < b ? -1 : 1;
-  }
+  for (; i < n; ++i)
+    if (first1[i] != first2[i]) goto differ;
   return len1 < len2 ? -1 : len1 > len2 ? 1 : 0;
+differ:
+  return static_cast<signed char>(first1[i]) < static_cast<signed char>(first2[i]) ? -1 : 1;
 }
 
 int string::compare(const string& s) const { return compare(b_, e_, s.b_, s.e_); }

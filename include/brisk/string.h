@@ -148,6 +148,9 @@ class BRISK_API string {
   int compare(const char* p) const;
   int compare(unsigned int pos, unsigned int n, const char* p, unsigned int pn) const;
   int compare(unsigned int pos, unsigned int n, const char* p) const;
+  /* All of this string with the n bytes at p, which need no terminator:
+   * nothing is built. */
+  int compare(const char* p, unsigned int n) const { return compare(b_, e_, p, p + n); }
 
   unsigned int find(const char* s, unsigned int pos, unsigned int n) const;
   unsigned int find(const char* s, unsigned int pos = 0) const;
@@ -261,12 +264,16 @@ inline bool operator==(const char* p, const string& a) { return a == p; }
 inline bool operator!=(const string& a, const string& b) { return !(a == b); }
 inline bool operator!=(const string& a, const char* p) { return !(a == p); }
 inline bool operator!=(const char* p, const string& a) { return !(a == p); }
-/* The ordered containers' test: decided here when the first bytes differ
- * (most tests of a tree descent), else by the comparison core. */
+/* The ordered containers' test on two texts: decided here when the first
+ * bytes differ (most tests of a tree descent), else by the comparison
+ * core. */
+inline __attribute__((always_inline)) bool brisk_text_less(const char* p, const char* pe, const char* q,
+                                                     const char* qe) {
+  if (p != pe && q != qe && *p != *q) return static_cast<signed char>(*p) < static_cast<signed char>(*q);
+  return string::compare(p, pe, q, qe) < 0;
+}
 inline bool operator<(const string& a, const string& b) {
-  const char *p = a.begin(), *q = b.begin();
-  if (p != a.end() && q != b.end() && *p != *q) return static_cast<signed char>(*p) < static_cast<signed char>(*q);
-  return string::compare(p, a.end(), q, b.end()) < 0;
+  return brisk_text_less(a.begin(), a.end(), b.begin(), b.end());
 }
 inline bool operator<(const string& a, const char* p) { return a.compare(p) < 0; }
 inline bool operator<(const char* p, const string& a) { return a.compare(p) > 0; }
@@ -279,6 +286,45 @@ inline bool operator<=(const char* p, const string& a) { return !(a < p); }
 inline bool operator>=(const string& a, const string& b) { return !(a < b); }
 inline bool operator>=(const string& a, const char* p) { return !(a < p); }
 inline bool operator>=(const char* p, const string& a) { return !(p < a); }
+
+/* n bytes at p, not owned and not terminated: text to compare with
+ * strings, for instance a word of a larger buffer looked up in a
+ * map<string, V, less<>> without building a string for it. Bytes order as
+ * in string. */
+class string_view {
+ public:
+  constexpr string_view() : p_(nullptr), n_(0) {}
+  constexpr string_view(const char* p, unsigned int n) : p_(p), n_(n) {}
+  string_view(const char* p) : p_(p), n_(static_cast<unsigned int>(__builtin_strlen(p))) {}
+  string_view(const string& s) : p_(s.data()), n_(s.size()) {}
+
+  constexpr const char* data() const { return p_; }
+  constexpr unsigned int size() const { return n_; }
+  constexpr unsigned int length() const { return n_; }
+  constexpr bool empty() const { return n_ == 0; }
+  constexpr const char* begin() const { return p_; }
+  constexpr const char* end() const { return p_ + n_; }
+  constexpr const char& operator[](unsigned int i) const { return p_[i]; }
+
+ private:
+  const char* p_;
+  unsigned int n_;
+};
+
+inline bool operator==(const string& a, string_view b) {
+  return a.size() == b.size() && (b.empty() || __builtin_memcmp(a.data(), b.data(), b.size()) == 0);
+}
+inline bool operator==(string_view b, const string& a) { return a == b; }
+inline bool operator!=(const string& a, string_view b) { return !(a == b); }
+inline bool operator!=(string_view b, const string& a) { return !(a == b); }
+inline bool operator<(const string& a, string_view b) { return brisk_text_less(a.begin(), a.end(), b.begin(), b.end()); }
+inline bool operator<(string_view b, const string& a) { return brisk_text_less(b.begin(), b.end(), a.begin(), a.end()); }
+inline bool operator>(const string& a, string_view b) { return b < a; }
+inline bool operator>(string_view b, const string& a) { return a < b; }
+inline bool operator<=(const string& a, string_view b) { return !(b < a); }
+inline bool operator<=(string_view b, const string& a) { return !(a < b); }
+inline bool operator>=(const string& a, string_view b) { return !(a < b); }
+inline bool operator>=(string_view b, const string& a) { return !(b < a); }
 
 inline string operator+(const string& a, const string& b) {
   string r;
