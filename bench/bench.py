@@ -9,13 +9,19 @@ each executes (valgrind --tool=callgrind) and the peak heap each holds
 (the malloc counter of the .heap builds). Both programs of a pair must
 print the same checksum, or the row is marked and the run fails.
 
-  bench.py BUILD_DIR [--quick] [--smoke] [--no-callgrind] [--only WORD]
+Then every pair once more on the target (target.py): built for mipsel in
+MIPSEL_DIR, run at one size under mips-icount, each program's instructions
+outside the dynamic loader and the ratio of the two, beside the host's
+count at that size.
+
+  bench.py BUILD_DIR [--mipsel MIPSEL_DIR] [--quick] [--smoke] [--no-callgrind] [--only WORD]
 
 --quick: two sizes per workload (none of the heavy ones), three timed runs,
 callgrind only on programs under 0.3 s (else 3 s); --smoke: every program
-once at a tiny size, checksums only (what CI may run). Full and --quick runs
-(not --smoke or --only ones) write their results to
-results/bench.json and bench.txt beside BUILD_DIR."""
+once at a tiny size, checksums only, the mipsel programs under plain
+qemu-mipsel (what CI may run). Full and --quick runs (not --smoke or --only
+ones) write their results to results/bench.json, bench.txt and target.txt
+beside BUILD_DIR. BENCH_JOBS caps the counting runs at once."""
 import concurrent.futures
 import csv
 import json
@@ -26,8 +32,13 @@ import subprocess
 import sys
 import tempfile
 
-# label, program, case, reference variant, reference label, sizes as
-# (N, REPS), goal group (None: no goal on the ratio).
+import target
+from fmt import fmt_count, fmt_size, markdown
+
+# label, program, case, reference variant, reference label, host sizes as
+# (N, REPS), goal group (None: no goal on the ratio), mipsel size (N, REPS):
+# some tens of millions of instructions on the slower side, what
+# mips-icount counts in half a minute.
 M = 1000000
 
 
@@ -41,37 +52,52 @@ HEAVY = "heavy"  # timed once, no warm-up, no callgrind; left out of --quick
 GROWTH = [(10**3, 1000), (10**4, 100), (10**5, 2), (10**6, 1), (10**6, 2, HEAVY)]
 BUILD = [(1024, 4096), (65536, 16), (1 << 20, 2, HEAVY)]
 WORKLOADS = [
-    ("multiset<int> insert", "tree", "insert", "std", "std::multiset", spread(DECADES, M), "tree"),
-    ("multiset<int> insert+find+erase", "tree", "mixed", "std", "std::multiset", spread(DECADES, M), "tree"),
+    ("multiset<int> insert", "tree", "insert", "std", "std::multiset", spread(DECADES, M), "tree", (20000, 1)),
+    ("multiset<int> insert+find+erase", "tree", "mixed", "std", "std::multiset",
+     spread(DECADES, M), "tree", (20000, 1)),
+    ("set<int> insert+find+erase", "tree", "set", "std", "std::set", spread(DECADES, M), "tree", (20000, 1)),
+    ("map<int,unsigned> ++m[k]+find+erase", "tree", "map", "std", "std::map<int,unsigned>",
+     spread(DECADES, M), "tree", (20000, 1)),
+    ("multimap<int,unsigned> insert+find+erase", "tree", "multimap", "std", "std::multimap<int,unsigned>",
+     spread(DECADES, M), "tree", (20000, 1)),
+    ("tree_base through its callbacks", "tree", "core", "std", "std::multiset, comparator by pointer",
+     spread(DECADES, M), "tree", (20000, 1)),
     ("map<string,unsigned> word count", "wordcount", "count", "std", "std::map<std::string,unsigned>",
-     spread([10**4, 10**5, 10**6], M), "tree"),
-    ("vector<int> push_back", "vector", "push_back", "std", "std::vector", GROWTH, None),
-    ("svector<int> push_back", "vector", "svector", "std", "std::vector", spread(DECADES, 4 * M), None),
-    ("vector<int> reserve+push_back", "vector", "reserve", "std", "std::vector", spread(DECADES, 4 * M), None),
-    ("list<int> push_back", "list", "push", "std", "std::list", spread(DECADES, M), None),
-    ("list<int> splice", "list", "splice", "std", "std::list", spread(DECADES, M), None),
-    ("list<int> reverse", "list", "reverse", "std", "std::list", spread(DECADES, 4 * M), None),
-    ("string append (1-8 bytes)", "strings", "append", "std", "std::string", BUILD, None),
-    ("string push_back", "strings", "push_back", "std", "std::string", BUILD, None),
-    ("string find", "strings", "find", "std", "std::string", spread(KIB, 16 << 20), None),
-    ("string rfind", "strings", "rfind", "std", "std::string", spread(KIB, 16 << 20), None),
-    ("string compare", "strings", "compare", "std", "std::string", spread(KIB, 1 << 20), None),
-    ("strings of 0-40 bytes held", "strings", "many", "std", "std::string", spread([10**3, 10**5], M), None),
-    ("ostringstream << int", "format", "ss_int", "std", "std::ostringstream", spread(DECADES, M), "format"),
-    ("ostringstream << int", "format", "ss_int", "libc", "snprintf %d", spread(DECADES, M), "format"),
-    ("ostringstream << double", "format", "ss_double", "std", "std::ostringstream", spread(DECADES, M), "format"),
-    ("ostringstream << double", "format", "ss_double", "libc", "snprintf %.6f", spread(DECADES, M), "format"),
-    ("ofstream << int", "format", "file_int", "std", "std::ofstream", spread([10**4, 10**6], M), "format"),
-    ("ofstream << int", "format", "file_int", "libc", "fprintf %d", spread([10**4, 10**6], M), "format"),
-    ("ofstream << double", "format", "file_double", "std", "std::ofstream", spread([10**4, 10**6], M), "format"),
-    ("ofstream << double", "format", "file_double", "libc", "fprintf %.6f", spread([10**4, 10**6], M), "format"),
-    ("ifstream >> int", "parse", "file", "std", "std::ifstream", spread([10**4, 10**6], M), "parse"),
-    ("ifstream >> int", "parse", "file", "libc", "fscanf %d", spread([10**4, 10**6], M), "parse"),
-    ("cin >> int (pipe)", "parse", "cin", "std", "std::cin", spread([10**4, 10**6], M), "parse"),
-    ("cin >> int (pipe)", "parse", "cin", "std_unsync", "std::cin, unsynced", spread([10**4, 10**6], M), "parse"),
-    ("cin >> int (pipe)", "parse", "cin", "libc", "scanf %d", spread([10**4, 10**6], M), "parse"),
-    ("IPAddr6::fromStr", "ipv6", "fromStr", "libc", "inet_pton", spread([10**3, 10**5], M), "fromStr"),
-    ("IPAddr6::str", "ipv6", "str", "libc", "inet_ntop", spread([10**3, 10**5], M), "str"),
+     spread([10**4, 10**5, 10**6], M), "tree", (20000, 1)),
+    ("vector<int> push_back", "vector", "push_back", "std", "std::vector", GROWTH, None, (5000, 1)),
+    ("svector<int> push_back", "vector", "svector", "std", "std::vector", spread(DECADES, 4 * M), None, (100000, 1)),
+    ("vector<int> reserve+push_back", "vector", "reserve", "std", "std::vector",
+     spread(DECADES, 4 * M), None, (100000, 1)),
+    ("list<int> push_back", "list", "push", "std", "std::list", spread(DECADES, M), None, (50000, 1)),
+    ("list<int> splice", "list", "splice", "std", "std::list", spread(DECADES, M), None, (50000, 1)),
+    ("list<int> reverse", "list", "reverse", "std", "std::list", spread(DECADES, 4 * M), None, (10000, 400)),
+    ("string append (1-8 bytes)", "strings", "append", "std", "std::string", BUILD, None, (16384, 1)),
+    ("string push_back", "strings", "push_back", "std", "std::string", BUILD, None, (16384, 1)),
+    ("string find", "strings", "find", "std", "std::string", spread(KIB, 16 << 20), None, (65536, 4)),
+    ("string rfind", "strings", "rfind", "std", "std::string", spread(KIB, 16 << 20), None, (65536, 1)),
+    ("string compare", "strings", "compare", "std", "std::string", spread(KIB, 1 << 20), None, (4096, 1)),
+    ("strings of 0-40 bytes held", "strings", "many", "std", "std::string",
+     spread([10**3, 10**5], M), None, (20000, 1)),
+    ("ostringstream << int", "format", "ss_int", "std", "std::ostringstream", spread(DECADES, M), "format", (50000, 1)),
+    ("ostringstream << int", "format", "ss_int", "libc", "snprintf %d", spread(DECADES, M), "format", (50000, 1)),
+    ("ostringstream << double", "format", "ss_double", "std", "std::ostringstream",
+     spread(DECADES, M), "format", (5000, 1)),
+    ("ostringstream << double", "format", "ss_double", "libc", "snprintf %.6f",
+     spread(DECADES, M), "format", (5000, 1)),
+    ("ofstream << int", "format", "file_int", "std", "std::ofstream", spread([10**4, 10**6], M), "format", (50000, 1)),
+    ("ofstream << int", "format", "file_int", "libc", "fprintf %d", spread([10**4, 10**6], M), "format", (50000, 1)),
+    ("ofstream << double", "format", "file_double", "std", "std::ofstream",
+     spread([10**4, 10**6], M), "format", (5000, 1)),
+    ("ofstream << double", "format", "file_double", "libc", "fprintf %.6f",
+     spread([10**4, 10**6], M), "format", (5000, 1)),
+    ("ifstream >> int", "parse", "file", "std", "std::ifstream", spread([10**4, 10**6], M), "parse", (10000, 1)),
+    ("ifstream >> int", "parse", "file", "libc", "fscanf %d", spread([10**4, 10**6], M), "parse", (10000, 1)),
+    ("cin >> int (pipe)", "parse", "cin", "std", "std::cin", spread([10**4, 10**6], M), "parse", (10000, 1)),
+    ("cin >> int (pipe)", "parse", "cin", "std_unsync", "std::cin, unsynced",
+     spread([10**4, 10**6], M), "parse", (10000, 1)),
+    ("cin >> int (pipe)", "parse", "cin", "libc", "scanf %d", spread([10**4, 10**6], M), "parse", (10000, 1)),
+    ("IPAddr6::fromStr", "ipv6", "fromStr", "libc", "inet_pton", spread([10**3, 10**5], M), "fromStr", (1000, 40)),
+    ("IPAddr6::str", "ipv6", "str", "libc", "inet_ntop", spread([10**3, 10**5], M), "str", (1000, 10)),
 ]
 
 
@@ -90,13 +116,16 @@ def case_of(case, variant):
 
 
 def run_checked(build, prog, variant, case, n, reps, tmp):
-    """Runs the .heap build once: checksum line and peak heap bytes."""
+    """Runs the .heap build once: checksum line, peak heap bytes and
+    allocations; None when the program has no such case (yet)."""
     out = os.path.join(tmp, "heap")
     if os.path.exists(out):
         os.unlink(out)
     env = dict(os.environ, BENCH_HEAP_OUT=out)
     r = subprocess.run([program(build, prog, variant, True), case_of(case, variant), str(n), str(reps)],
                        env=env, capture_output=True, text=True, cwd=tmp)
+    if r.returncode == 2 and "unknown case" in r.stderr:
+        return None
     if r.returncode != 0:
         raise SystemExit("%s.%s %s %d failed: %s" % (prog, variant, case, n, r.stderr))
     last = open(out).read().split("\n")[-2].split()
@@ -141,23 +170,6 @@ def fmt_time(s):
     return "%.2f ms" % (s * 1e3) if s < 10 else "%.2f s" % s
 
 
-def fmt_count(v):
-    if v is None:
-        return "-"
-    for unit, div in (("G", 1e9), ("M", 1e6), ("k", 1e3)):
-        if v >= div:
-            return "%.1f%s" % (v / div, unit)
-    return str(v)
-
-
-def fmt_size(n, reps):
-    if n >= 1024 and n & (n - 1) == 0:
-        s = "%d MiB" % (n >> 20) if n >= 1 << 20 else "%d KiB" % (n >> 10)
-    else:
-        s = "%d" % n
-    return s + (" x%d" % reps if reps > 1 else "")
-
-
 def fmt_row_size(r):
     return fmt_size(r["n"], r["reps"]) + (" (1 run)" if r.get("heavy") else "")
 
@@ -165,7 +177,7 @@ def fmt_row_size(r):
 def table(rows):
     head = ["workload", "reference", "size", "libbrisk", "reference", "ratio",
             "instr brisk", "instr ref", "instr ratio", "heap brisk", "heap ref"]
-    lines = [head]
+    lines = []
     for r in rows:
         ratio = "%.2f" % r["ratio"] if r["ratio"] is not None else "-"
         iratio = "%.2f" % (r["instr_brisk"] / r["instr_ref"]) if r["instr_brisk"] and r["instr_ref"] else "-"
@@ -173,18 +185,34 @@ def table(rows):
                       fmt_time(r["t_brisk"]), fmt_time(r["t_ref"]), ratio + ("" if r["same"] else " DIFF"),
                       fmt_count(r["instr_brisk"]), fmt_count(r["instr_ref"]), iratio,
                       fmt_count(r["heap_brisk"]), fmt_count(r["heap_ref"])])
-    w = [max(len(l[i]) for l in lines) for i in range(len(head))]
-    out = []
-    for k, l in enumerate(lines):
-        out.append("| " + " | ".join(c.ljust(w[i]) if i < 3 else c.rjust(w[i]) for i, c in enumerate(l)) + " |")
-        if k == 0:
-            out.append("|" + "|".join("-" * (w[i] + 1) + (":" if i >= 3 else "-") for i in range(len(head))) + "|")
-    return "\n".join(out)
+    return markdown(head, lines, 3)
+
+
+def target_specs(host, mipsel, smoke, ran):
+    """The pairs to run on mipsel (those the host ran), at their mipsel
+    size (smoke: the tiny one), with the commands of both builds."""
+    specs = []
+    for label, prog, case, ref, ref_label, sizes, goal, (n, reps) in WORKLOADS:
+        if (label, ref_label) not in ran:
+            continue
+        if not all(os.path.exists(program(b, prog, v)) for b in (host, mipsel) for v in ("brisk", ref)):
+            print("skipped on mipsel (not built): %s vs %s" % (label, ref_label), file=sys.stderr)
+            continue
+        if smoke:
+            n, reps = min(sizes[0][0], 100), 1
+        s = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, goal=goal, n=n, reps=reps)
+        for side, variant in (("brisk", "brisk"), ("ref", ref)):
+            args = [case_of(case, variant), str(n), str(reps)]
+            s["mipsel_cmd_" + side] = [program(mipsel, prog, variant)] + args
+            s["host_cmd_" + side] = [program(host, prog, variant)] + args
+        specs.append(s)
+    return specs
 
 
 def main():
     args = sys.argv[1:]
     build = os.path.abspath(args[0])
+    mipsel = os.path.abspath(args[args.index("--mipsel") + 1]) if "--mipsel" in args else None
     quick, smoke = "--quick" in args, "--smoke" in args
     use_callgrind = not smoke and "--no-callgrind" not in args
     only = args[args.index("--only") + 1] if "--only" in args else None
@@ -192,10 +220,16 @@ def main():
     # Programs slower than this (libbrisk side) are not run under callgrind,
     # which takes some fifty times as long.
     callgrind_max = 0.3 if quick else 3.0
+    jobs = int(os.environ.get("BENCH_JOBS") or os.cpu_count() or 2)
+    icount = None
+    if mipsel and not smoke:
+        icount = target.find_icount(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+        if not icount:
+            raise SystemExit("mips-icount not found: name it in MIPS_ICOUNT, or leave mipsel out (--no-mipsel)")
     load_before = os.getloadavg()
     rows = []
     tmp = tempfile.mkdtemp(prefix="bench-")
-    for label, prog, case, ref, ref_label, sizes, goal in WORKLOADS:
+    for label, prog, case, ref, ref_label, sizes, goal, _ in WORKLOADS:
         if only and only not in label and only != prog:
             continue
         if not os.path.exists(program(build, prog, "brisk")) or not os.path.exists(program(build, prog, ref)):
@@ -208,8 +242,11 @@ def main():
             sizes = [light[0], light[-1]] if len(light) > 1 else light
         for size in sizes:
             n, reps, heavy = size[0], size[1], HEAVY in size
-            cb, hb, ab = run_checked(build, prog, "brisk", case, n, reps, tmp)
-            cr, hr, ar = run_checked(build, prog, ref, case, n, reps, tmp)
+            brisk, other = (run_checked(build, prog, v, case, n, reps, tmp) for v in ("brisk", ref))
+            if not brisk or not other:
+                print("skipped (no case %s in %s): %s vs %s" % (case, prog, label, ref_label), file=sys.stderr)
+                break
+            (cb, hb, ab), (cr, hr, ar) = brisk, other
             row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
                        goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, allocs_brisk=ab, allocs_ref=ar,
                        t_brisk=None, t_ref=None,
@@ -226,7 +263,6 @@ def main():
                                             "ok" if row["same"] else "CHECKSUMS DIFFER"), file=sys.stderr)
     load_after = os.getloadavg()  # before callgrind, which runs on every core
     if use_callgrind:
-        jobs = os.cpu_count() or 2
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             futs = {}
             for i, r in enumerate(rows):
@@ -240,17 +276,29 @@ def main():
                 rows[i]["instr_" + side] = f.result()
     text = table(rows)
     print(text)
+    specs = []
+    if mipsel:
+        # A counted run keeps about two cores busy: qemu and mips-icount's reader.
+        ran = set((r["label"], r["ref_label"]) for r in rows)
+        specs = target.measure(target_specs(build, mipsel, smoke, ran), icount, os.path.join(mipsel, "brisk"),
+                               smoke, max(1, jobs // 2) if not smoke else jobs)
+        target_text = target.smoke_table(specs) if smoke else target.table(specs)
+        print(target_text)
+    agree = all(r["same"] for r in rows + specs)
     if smoke or only:  # a check or a partial run: the results of the last full run stay
-        sys.exit(0 if all(r["same"] for r in rows) else 1)
+        sys.exit(0 if agree else 1)
     results = os.path.join(os.path.dirname(build), "results")
     os.makedirs(results, exist_ok=True)
     with open(os.path.join(results, "bench.json"), "w") as f:
-        json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows, source=os.environ.get("BENCH_SOURCE"),
+        json.dump(dict(quick=quick, smoke=smoke, runs=runs, rows=rows, target=specs,
+                       source=os.environ.get("BENCH_SOURCE"),
                        load_before=load_before,
                        load_after=load_after), f, indent=1)
     with open(os.path.join(results, "bench.txt"), "w") as f:
         f.write(text + "\n")
-    if not all(r["same"] for r in rows):
+    with open(os.path.join(results, "target.txt"), "w") as f:
+        f.write(target_text + "\n" if specs else "")
+    if not agree:
         print("some pairs disagree on their checksum: see DIFF", file=sys.stderr)
         sys.exit(1)
 

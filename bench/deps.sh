@@ -26,3 +26,20 @@ bench_source() {
   fi
   echo "$c"
 }
+
+# The benchmark programs in $BENCH_DIR (build-bench): host, everything -O2
+# with debug information; mipsel, libbrisk.so and its programs -Os as they
+# ship, the references -O2 as the GNU C++ library's users build. Every
+# target, or those named.
+#   bench_build host|mipsel [TARGET...]
+bench_build() {
+  build_dir=${BENCH_DIR:-build-bench}/$1
+  case $1 in
+    host) cmake -S bench -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ;;
+    mipsel) cmake -S bench -B "$build_dir" -DCMAKE_BUILD_TYPE=MinSizeRel -DBENCH_REFERENCE_FLAGS=-O2 \
+              -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mipsel.cmake" >/dev/null ;;
+  esac
+  shift
+  [ $# -eq 0 ] || set -- --target "$@"
+  cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" "$@" >/dev/null
+}

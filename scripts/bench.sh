@@ -1,19 +1,27 @@
 #!/bin/sh
-# Builds the benchmark programs (-O2, host) in build-bench/host and runs
-# every libbrisk/reference pair: median times (hyperfine), instructions
-# (callgrind) and peak heap, in one table.
-#   scripts/bench.sh [--quick] [--smoke] [--no-callgrind] [--only WORD]
-# --quick takes a minute or two; --smoke runs each program once at a tiny
-# size and checks that both programs of a pair agree (for CI).
+# Builds the benchmark programs for the host (-O2) and for mipsel
+# (bench_build in bench/deps.sh, under build-bench or $BENCH_DIR) and runs
+# every libbrisk/reference pair: on the host median times (hyperfine),
+# instructions (callgrind) and peak heap, in one table; on mipsel the
+# instructions of each pair at one size (mips-icount), beside the host's.
+#   scripts/bench.sh [--quick] [--smoke] [--no-callgrind] [--no-mipsel] [--only WORD]
+# --quick takes a few minutes; --smoke runs each program once at a tiny
+# size, the mipsel ones under plain qemu-mipsel, and checks that both
+# programs of a pair agree (for CI).
 set -eu
 cd "$(dirname "$0")/.."
 . bench/deps.sh
-case " $* " in
-  *" --smoke "*) bench_need "cmake:cmake g++:g++ python3:python3" ;;
-  *) bench_need "cmake:cmake g++:g++ python3:python3 hyperfine:hyperfine valgrind:valgrind" ;;
-esac
+need="cmake:cmake g++:g++ python3:python3"
+case " $* " in *" --smoke "*) ;; *) need="$need hyperfine:hyperfine valgrind:valgrind" ;; esac
+case " $* " in *" --no-mipsel "*) ;; *) need="$need mipsel-linux-gnu-g++:g++-mipsel-linux-gnu qemu-mipsel:qemu-user" ;; esac
+bench_need "$need"
 
-build=build-bench/host
-cmake -S bench -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-BENCH_SOURCE=$(bench_source) exec python3 bench/bench.py "$build" "$@"
+dir=${BENCH_DIR:-build-bench}
+bench_build host
+mipsel=
+case " $* " in
+  *" --no-mipsel "*) ;;
+  *) bench_build mipsel
+     mipsel="--mipsel $dir/mipsel" ;;
+esac
+BENCH_SOURCE=$(bench_source) exec python3 bench/bench.py "$dir/host" $mipsel "$@"
