@@ -11,8 +11,11 @@ ROOT/build-bench/host), and prints:
   - the "hello, world" programs (cout << ... << endl with libbrisk and with
     the GNU C++ library, printf alone): executable size, start-up time,
     instructions, peak RSS, heap in use at the start of main;
+  - the start-up of the hello programs on mipsel in instructions, and what
+    the dynamic loader does there for libbrisk.so (loader.py);
   - the heap that 100,000 strings of 0 to 40 bytes take on mipsel.
-Results go to ROOT/build-bench/results/size.json and size.txt."""
+Results go to ROOT/build-bench/results/size.json and size.txt ($BENCH_DIR
+takes the place of build-bench)."""
 import glob
 import json
 import os
@@ -20,6 +23,10 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
+
+import loader
+import target
 
 FAMILIES = ["runtime", "string", "containers", "streams", "net"]
 SYSROOT = "/usr/mipsel-linux-gnu"
@@ -141,6 +148,10 @@ def qemu(path, *args):
     return ["qemu-mipsel", "-L", SYSROOT, path] + list(args)
 
 
+def mipsel_count(x):
+    return "%s (%s)" % ("{:,}".format(x["total"]), "{:,}".format(x["loader"]))
+
+
 def kib(n):
     return "%.1f KiB" % (n / 1024.0)
 
@@ -148,7 +159,10 @@ def kib(n):
 def main():
     root = os.path.abspath(sys.argv[1])
     quick = "--quick" in sys.argv
-    b = os.path.join(root, "build-bench")
+    b = os.path.join(root, os.environ.get("BENCH_DIR", "build-bench"))
+    icount = target.find_icount(root)
+    if not icount:
+        raise SystemExit("mips-icount not found: name it in MIPS_ICOUNT")
     lib = os.path.join(b, "mipsel-lib", "libbrisk.so")
     objdir = os.path.join(b, "mipsel-lib", "CMakeFiles", "brisk.dir")
     res = {"source": os.environ.get("BENCH_SOURCE")}
@@ -191,6 +205,7 @@ def main():
         h["heap_main_mipsel"] = heap_lines(qemu(mp + ".heap"))["main"]["in_use"]
         hello[v] = h
     res["hello"] = hello
+    res["startup_mipsel"] = loader.measure(mips, icount, tempfile.mkdtemp(prefix="size-"))
 
     many = {}
     for v in ("brisk", "std"):
@@ -234,29 +249,60 @@ def report(res):
     out.append("| rest of the text: symbol, hash, version and relocation tables, stubs | | %s | | |"
                % kib(lb["text"] - tot[0]))
     out.append("")
-    h = res["hello"]
-    out.append('"hello, world" programs')
-    out.append("| program | exe host | exe mipsel (text+data+bss) | start-up host | instructions | peak RSS host | "
-               "heap at main host | heap at main mipsel |")
-    out.append("|---|--:|--:|--:|--:|--:|--:|--:|")
+    h, sm = res["hello"], res["startup_mipsel"]
+    out.append('"hello, world" programs (start-up and instructions from exec to exit; on mipsel counted by '
+               'mips-icount, the dynamic loader\'s share in brackets)')
+    out.append("| program | exe host | exe mipsel (text+data+bss) | start-up host | instructions host | "
+               "instructions mipsel | peak RSS host | heap at main host | heap at main mipsel |")
+    out.append("|---|--:|--:|--:|--:|--:|--:|--:|--:|")
     names = {"brisk": "cout << ... << endl, libbrisk", "std": "cout << ... << endl, libstdc++",
              "libc": "printf only"}
     for v in ("brisk", "std", "libc"):
         x = h[v]
-        out.append("| %s | %d B | %d B (%d+%d+%d) | %.0f us | %s | %d KiB | %d B | %d B |" % (
+        out.append("| %s | %d B | %d B (%d+%d+%d) | %.0f us | %s | %s | %d KiB | %d B | %d B |" % (
             names[v], x["host_file"], x["mipsel_file"], x["mipsel_text"], x["mipsel_data"], x["mipsel_bss"],
-            x["startup"] * 1e6, "{:,}".format(x["instructions"]) if x["instructions"] else "-",
+            x["startup"] * 1e6, "{:,}".format(x["instructions"]) if x["instructions"] else "-", mipsel_count(sm[v]),
             x["maxrss_kib"], x["heap_main_host"], x["heap_main_mipsel"]))
     he = res.get("hello_empty")
     if he:
-        out.append("| printf only, loading one empty shared object | | | %.0f us | %s | | | |" % (
-            he["startup"] * 1e6, "{:,}".format(he["instructions"]) if he["instructions"] else "-"))
+        out.append("| printf only, loading one empty shared object | | | %.0f us | %s | %s | | | |" % (
+            he["startup"] * 1e6, "{:,}".format(he["instructions"]) if he["instructions"] else "-",
+            mipsel_count(sm["empty"])))
     bt = res.get("hello_brisk_build_tree")
     if bt:
         out.append("")
         out.append("libbrisk's hello loads libbrisk.so by its path, as an installed library is found; run from the "
                    "build tree through its run path it starts in %.0f us and executes %s instructions."
                    % (bt["startup"] * 1e6, "{:,}".format(bt["instructions"]) if bt["instructions"] else "-"))
+    out.append("")
+    out.append("What the dynamic loader does on mipsel: the shared objects' tables (readelf), and the symbols it "
+               "looks up (LD_DEBUG=bindings) before the first initialiser, while the initialisers run (first calls "
+               "through lazy stubs), in main and at exit")
+    out.append("| shared object | global GOT entries | local GOT entries | relocations | of them naming a symbol | "
+               "hash table | its lookups at load | while initialisers run |")
+    out.append("|---|--:|--:|--:|--:|---|--:|--:|")
+    lb_, eo = sm["libbrisk"], sm["empty_object"]
+    k = lb_["load_kinds"]
+    out.append("| libbrisk.so | %d | %d | %d | %d | %s | %d (%d own data, %d own functions, %d C library) | %d (%s) |" % (
+        lb_["global_got"], lb_["local_got"], lb_["relocations"], lb_["symbolic"], lb_["hash"], lb_["load"],
+        k["data"], k["functions"], k["libc"], lb_["init"], ", ".join(lb_["init_symbols"])))
+    out.append("| libbench_empty.so | %d | %d | %d | %d | %s | %d | |" % (
+        eo["global_got"], eo["local_got"], eo["relocations"], eo["symbolic"], eo["hash"], eo["load"]))
+    out.append("")
+    out.append("| program (mipsel) | instructions | in the loader | lookups at load | while initialisers run | "
+               "in main | at exit |")
+    out.append("|---|--:|--:|--:|--:|--:|--:|")
+    for v, name in (("brisk", "libbrisk hello"), ("empty", "printf only, one empty shared object"),
+                    ("libc", "printf only"), ("std", "libstdc++ hello")):
+        x = sm[v]
+        out.append("| %s | %s | %s | %s |" % (name, "{:,}".format(x["total"]), "{:,}".format(x["loader"]),
+                                             " | ".join(str(x["bindings"][p]) for p in loader.PHASES)))
+    if sm.get("lookup_cost"):
+        out.append("")
+        out.append("With every lazy stub bound at start (LD_BIND_NOW=1) the libbrisk hello executes %s instructions, "
+                   "%s more for %d more lookups: %.0f instructions per lookup." % (
+                       "{:,}".format(sm["bind_now"]["total"]), "{:,}".format(sm["bind_now"]["total"] - sm["brisk"]["total"]),
+                       sm["bind_now"]["extra_lookups"], sm["lookup_cost"]))
     m = res["strings100k"]
     out.append("")
     out.append("100,000 strings of 0 to 40 bytes on mipsel (peak heap, usable sizes, objects in one array)")
