@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes docs/performance.md (and the chart docs/performance.png) from the
 results of one run of bench.py and size.py, with the goals marked met or
-not met. Every figure on the page comes from those results or from the
-profiles taken here.
+not met, on the host and on mipsel (report_mipsel.py). Every figure on the
+page comes from those results or from the profiles taken here. A --quick
+run's page goes to build/performance/ instead, leaving the committed one
+alone. $BENCH_DIR takes the place of build-bench.
 
   report.py ROOT [--no-profile]"""
 import datetime
@@ -12,6 +14,8 @@ import platform
 import re
 import subprocess
 import sys
+
+import report_mipsel
 
 PROFILE_ROWS = 8  # functions listed per profile
 
@@ -34,8 +38,8 @@ def machine(bench, size):
         ("C library", sh("ldd --version | head -1")),
         ("source measured", "workloads: commit %s; size and start-up: commit %s" % (
             bench.get("source") or "not recorded", size.get("source") or "not recorded")),
-        ("tools", "%s, %s, %s" % (sh("hyperfine --version"), sh("valgrind --version"),
-                                   sh("qemu-mipsel --version | head -1"))),
+        ("tools", "%s, %s, %s, mips-icount" % (sh("hyperfine --version"), sh("valgrind --version"),
+                                                sh("qemu-mipsel --version | head -1"))),
     ]
 
 
@@ -126,6 +130,12 @@ def findings(bench, size, calls, profiles):
         w("### " + title)
         w("")
 
+    def mipsel_line(keep):
+        text = report_mipsel.line(bench, keep)
+        if text:
+            w("")
+            w(text)
+
     t1 = row(bench, "multiset<int> insert", "std::multiset")
     t2 = row(bench, "multiset<int> insert+find+erase", "std::multiset")
     wc = row(bench, "map<string,unsigned> word count", "std::map<std::string,unsigned>")
@@ -158,6 +168,7 @@ def findings(bench, size, calls, profiles):
           "bytes inside the object; malloc, free and the string's construction take %.0f%% of the libbrisk "
           "program's instructions. A program that looks up many short keys assigns each into one string it "
           "keeps, which then allocates only when a key is longer than any before." % (cmp_share, heap_share or 0))
+    mipsel_line(lambda s: s["goal"] == "tree")
     heading("Formatting")
     si = row(bench, "ostringstream << int", "std::ostringstream")
     sd = row(bench, "ostringstream << double", "std::ostringstream")
@@ -178,6 +189,7 @@ def findings(bench, size, calls, profiles):
         w("Into a file, libbrisk's `ofdstreambuf` writes its 255-character put area with one write(2) each time "
           "it fills: formatting 1,000,000 ints into an ofstream took %s read/write calls against %s for "
           "std::ofstream (8 KiB buffer)." % ("{:,}".format(calls["format_brisk"]), "{:,}".format(calls["format_std"])))
+    mipsel_line(lambda s: s["goal"] == "format")
     heading("Reading")
     rf = row(bench, "ifstream >> int", "std::ifstream")
     rc = row(bench, "cin >> int (pipe)", "std::cin")
@@ -192,6 +204,7 @@ def findings(bench, size, calls, profiles):
           % ("{:,}".format(calls["parse_brisk"]), "{:,}".format(calls["parse_std"])))
     w("The read area's size is a rule of the library (a 256-byte buffer per stream, for small memory): the")
     w("time spent in those calls stays as long as the rule does, whatever the extractor costs.")
+    mipsel_line(lambda s: s["goal"] == "parse")
     heading("Addresses")
     pf = row(bench, "IPAddr6::fromStr", "inet_pton")
     ps = row(bench, "IPAddr6::str", "inet_ntop")
@@ -201,6 +214,7 @@ def findings(bench, size, calls, profiles):
           "%s of inet_ntop's time and %s of its instructions, a heap block for the returned string included."
           % (fr(pf["ratio"]), fr(iratio(pf, bench)), "faster at every size" if faster else "not faster at every size",
              fr(ps["ratio"]), fr(iratio(ps, bench))))
+    mipsel_line(lambda s: s["goal"] in ("fromStr", "str"))
     heading("Growth by push_back: a rule of the library")
     vp = row(bench, "vector<int> push_back", "std::vector", 10**6)
     vh = row(bench, "vector<int> push_back", "std::vector", 10**6, heavy=True)
@@ -229,6 +243,7 @@ def findings(bench, size, calls, profiles):
     w("These are the library's rules (exact growth trades copying for memory: the brisk figures in the heap")
     w("column are the smaller ones at small sizes); users who append much call reserve() first, or pick")
     w("svector.")
+    mipsel_line(lambda s: s["prog"] == "vector" or s["case"] in ("push_back", "append"))
     heading("Size and start-up")
     lb = size["libbrisk"]
     sec = lb.get("sections", {})
@@ -264,6 +279,10 @@ def findings(bench, size, calls, profiles):
              "{:,}".format(h["brisk"]["instructions"] - he["instructions"]),
              "{:,}".format(h["brisk"]["instructions"]), "{:,}".format(he["instructions"]),
              (h["brisk"]["startup"] - he["startup"]) * 1e6, spread(size)))
+    text = report_mipsel.startup_findings(size)
+    if text:
+        w("")
+        w(text)
     return "\n".join(out)
 
 
@@ -284,6 +303,15 @@ def fmt_t(sec):
 
 def ratio_s(x):
     return "%.2f" % x
+
+
+# goal group, goal, limit, whether strictly below it: judged on the host's
+# time ratios and on mipsel's instruction ratios.
+WORKLOAD_GOALS = (("tree", "tree workloads (multiset, map word count)", 1.0, False),
+                  ("format", "formatting workloads (ostringstream, ofstream)", 1.0, False),
+                  ("parse", "reading and parsing workloads (ifstream >>, cin >>)", 1.0, False),
+                  ("fromStr", "IPAddr6::fromStr / inet_pton", 1.0, True),
+                  ("str", "IPAddr6::str / inet_ntop", 0.3, False))
 
 
 def goals(bench, size):
@@ -308,24 +336,22 @@ def goals(bench, size):
                 "<= 48 KiB", lb["text"] <= 49152))
     hm = h["brisk"]["heap_main_mipsel"]
     out.append(("heap in use at the start of main, libbrisk hello on mipsel", "%d B" % hm, "<= 1536 B", hm <= 1536))
+    out.append(report_mipsel.startup_goal(size))
     rows = [r for r in bench["rows"] if r["ratio"] is not None]
-    for goal, name, limit, strict in (("tree", "tree workloads (multiset, map word count)", 1.0, False),
-                                      ("format", "formatting workloads (ostringstream, ofstream)", 1.0, False),
-                                      ("parse", "reading and parsing workloads (ifstream >>, cin >>)", 1.0, False),
-                                      ("fromStr", "IPAddr6::fromStr / inet_pton", 1.0, True),
-                                      ("str", "IPAddr6::str / inet_ntop", 0.3, False)):
+    for goal, name, limit, strict in WORKLOAD_GOALS:
         g = [r for r in rows if r["goal"] == goal]
+        on_mipsel, mipsel_met = report_mipsel.goal(bench, goal, limit, strict)
         if not g:
-            out.append((name, "not measured", "", False))
+            out.append((name, "host: not measured; " + on_mipsel, "", False))
             continue
         worst = max(g, key=lambda r: r["ratio"])
         met = all(r["ratio"] < limit if strict else r["ratio"] <= limit for r in g)
         counted = [iratio(r) for r in g if iratio(r) is not None]
-        out.append((name, "worst time ratio %s (%s vs %s, %s); %d of %d rows within; instruction ratios %s" % (
+        out.append((name, "host: worst time ratio %s (%s vs %s, %s); %d of %d rows within; instruction ratios %s; %s" % (
             ratio_s(worst["ratio"]), worst["label"], worst["ref_label"], size_label(worst),
             sum(1 for r in g if (r["ratio"] < limit if strict else r["ratio"] <= limit)), len(g),
-            "%s to %s" % (ratio_s(min(counted)), ratio_s(max(counted))) if counted else "not counted"),
-            ("< " if strict else "<= ") + str(limit), met))
+            "%s to %s" % (ratio_s(min(counted)), ratio_s(max(counted))) if counted else "not counted", on_mipsel),
+            ("< " if strict else "<= ") + str(limit), met and mipsel_met))
     m = size["strings100k"]
     bb, ss = m["brisk"] - m["brisk_base"], m["std"] - m["std_base"]
     out.append(("heap of 100,000 strings of 0-40 bytes, libbrisk / std::string, mipsel (objects included)",
@@ -348,9 +374,13 @@ CHART = [  # label in the table, reference, chart title
 ]
 
 
+def bench_dir(root):
+    return os.path.join(root, os.environ.get("BENCH_DIR", "build-bench"))
+
+
 def chart(bench, root, outpng):
     """ns per element against size, log-log, libbrisk solid, reference dashed."""
-    d = os.path.join(root, "build-bench", "results")
+    d = os.path.join(bench_dir(root), "results")
     plots = []
     for k, (label, ref) in enumerate(CHART):
         rows = [r for r in bench["rows"] if r["label"] == label and r["ref_label"] == ref and r["t_brisk"]]
@@ -388,13 +418,18 @@ plot %s
 def main():
     root = os.path.abspath(sys.argv[1])
     do_profile = "--no-profile" not in sys.argv
-    res = os.path.join(root, "build-bench", "results")
+    res = os.path.join(bench_dir(root), "results")
     bench = json.load(open(os.path.join(res, "bench.json")))
     size = json.load(open(os.path.join(res, "size.json")))
     table = open(os.path.join(res, "bench.txt")).read().rstrip()
     size_text = open(os.path.join(res, "size.txt")).read().rstrip()
+    target_file = os.path.join(res, "target.txt")
+    target_text = open(target_file).read().rstrip() if os.path.exists(target_file) else ""
     g = goals(bench, size)
-    png = os.path.join(root, "docs", "performance.png")
+    # A quick run's page is a check, not the record: it stays in the build tree.
+    pagedir = os.path.join(root, "build", "performance") if bench.get("quick") else os.path.join(root, "docs")
+    os.makedirs(pagedir, exist_ok=True)
+    png = os.path.join(pagedir, "performance.png")
     have_chart = chart(bench, root, png)
 
     profiles = []
@@ -423,7 +458,7 @@ def main():
     os.makedirs(cwd, exist_ok=True)
     for key, prog, case in (("parse", "parse", "file"), ("format", "format", "file_int")):
         for side, variant in (("brisk", "brisk"), ("std", "std")):
-            exe = os.path.join(root, "build-bench", "host", "%s.%s" % (prog, variant))
+            exe = os.path.join(bench_dir(root), "host", "%s.%s" % (prog, variant))
             if os.path.exists(exe):
                 cmd = [exe, case, "1000000", "1"]
                 subprocess.run(cmd, cwd=cwd, capture_output=True)  # makes the input file
@@ -451,7 +486,9 @@ def main():
     w("## Goals")
     w("")
     w("Time ratios are judged as the goals state them; the instruction ratios beside them do not move with")
-    w("the machine's load.")
+    w("the machine's load. On mipsel, where qemu's time means nothing, a workload goal is judged on the")
+    w("instruction ratio outside the dynamic loader (see Workloads on mipsel); a goal is met when both")
+    w("targets meet it.")
     w("")
     w("| goal | measured | limit | |")
     w("|---|---|---|---|")
@@ -476,11 +513,38 @@ def main():
             for share, name in top:
                 w("| %.1f%% | `%s` |" % (share, name.replace("|", "\\|")))
             w("")
+    mipsel_profiles = report_mipsel.profiles(bench, {g: (limit, strict) for g, _, limit, strict in WORKLOAD_GOALS})
+    if mipsel_profiles:
+        w("### Profiles on mipsel of the pairs that miss their goal")
+        w("")
+        w("mips-icount, instructions by object outside the dynamic loader, and the top functions of the objects")
+        w("with a symbol table (the cross C library has none):")
+        w("")
+        w(mipsel_profiles)
+    if target_text:
+        w("## Workloads on mipsel")
+        w("")
+        w("Each pair is built for 32-bit little-endian MIPS: the libbrisk program and libbrisk.so with -Os, as")
+        w("they ship, the reference with -O2 against the cross GNU C++ library and C library. mips-icount runs")
+        w("each program once under qemu-mipsel at one size, some tens of millions of instructions, and counts")
+        w("every instruction the process executes, split by loaded object. The ratio compared is of the")
+        w("instructions outside the dynamic loader: the loader's work (symbol lookup and relocation at start,")
+        w("the first call through each lazy stub) is start-up, measured on its own under Size, start-up and")
+        w("memory, and for a program linked with libstdc++.so it comes to over four million instructions on")
+        w("mipsel, as much as some whole workloads here, so that the whole-process ratio, shown beside, credits")
+        w("libbrisk with the reference's start-up. The host column is callgrind's count of the same pair at")
+        w("the same size, outside the host's loader too. The harness that makes the data and the checksum")
+        w("(bench/common.c) is the same code, compiled -O2, in both programs; the loops around the work take each")
+        w("program's own flags.")
+        w("")
+        w(target_text)
+        w("")
     w("## Workloads")
     w("")
     w("Each workload is one source (bench/*.cpp) built twice with -O2: against libbrisk alone (-fno-exceptions")
     w("-fno-rtti -nostdinc++, linked with the C library only) and against the reference. Both programs make the")
-    w("same data from a fixed seed and must print the same checksum. Times are medians of the whole process")
+    w("same data from a fixed seed and must print the same checksum; the harness that makes the data and the")
+    w("checksum (bench/common.c) is the same code, compiled -O2, in both. Times are medians of the whole process")
     w("(start-up and data generation included, the same in both): hyperfine times the two programs of a pair in")
     w("three rounds of three runs, the two taking turns to go first, and each figure is the median of its round")
     w("medians (a full run; --quick takes one round). `xR` repeats the work R times so that")
@@ -501,7 +565,7 @@ def main():
     w("")
     w(size_text)
     w("")
-    doc = os.path.join(root, "docs", "performance.md")
+    doc = os.path.join(pagedir, "performance.md")
     open(doc, "w").write("\n".join(out).replace("\n\n\n", "\n\n"))
     print("wrote", doc, "and", png if have_chart else "(no chart)")
 
