@@ -4,14 +4,17 @@
  * (a leading pad, when the value needs more alignment, keeps it aligned).
  * Searches and placements run the rules of <brisk/tree_rules.h> here, with
  * the ordering inline on the keys; the core links the new node (its
- * insert_node) and erases. The core's own comparator, which insert_node's
- * side rule calls, reads a key at every pointer it gets: a value's address
- * is its key's (a map's pair holds its key first). A stateless ordering
- * costs no memory; another is kept in the container and reached through
- * the tree's context. */
+ * insert_node, told the side the search found when it is the left one)
+ * and erases. The core's own comparator, which insert_node's side rule
+ * calls, reads a key at every pointer it gets: a value's address is its
+ * key's (a map's pair holds its key first). A stateless ordering costs no
+ * memory; another is kept in the container and reached through the tree's
+ * context. An ordering that declares is_transparent (less<>) compares keys
+ * with other types too, and the lookups then take any of them. */
 #ifndef BRISK_ORDERED_TREE_H
 #define BRISK_ORDERED_TREE_H
 
+#include <brisk/iterator.h>
 #include <brisk/node_alloc.h>
 #include <brisk/tree.h>
 #include <brisk/tree_rules.h>
@@ -39,13 +42,32 @@ struct tree_key_of<K, K> {
 
 /* The ordering the placement rules run with in the typed trees: Cmp (the
  * ordering, or a reference to the one a container keeps) called inline on
- * the keys of the elements that Access finds at the nodes. */
+ * the keys of the elements that Access finds at the nodes, and on the keys
+ * looked up. */
 template <class V, class K, class Access, class Cmp>
 struct tree_typed_order {
   Cmp c;
   static const K& key(tree_node_base* n) { return tree_key_of<K, V>::of(*Access::template of<const V>(n)); }
-  bool less(const K& a, const K& b) const { return c(a, b); }
+  template <class A, class B>
+  bool less(const A& a, const B& b) const { return c(a, b); }
 };
+
+/* A lookup that must find, and did not: the fatal stop. */
+[[noreturn]] inline void tree_key_missing(const char* what) { brisk_out_of_memory(what); }
+
+/* Names int when the ordering C compares keys with other types. */
+template <class T>
+struct tree_void {
+  typedef void type;
+};
+template <class C, class = void>
+struct tree_transparent {};
+template <class C>
+struct tree_transparent<C, typename tree_void<typename C::is_transparent>::type> {
+  typedef int type;
+};
+template <class C>
+using enable_if_transparent = typename tree_transparent<C>::type;
 
 /* Bidirectional position over a tree; V is the element type seen. */
 template <class V, class Access>
@@ -132,6 +154,8 @@ class ordered_tree : private tree_ordering<Cmp> {
   typedef unsigned int size_type;
   typedef tree_iter<IV, tree_value_behind> iterator;
   typedef tree_iter<const V, tree_value_behind> const_iterator;
+  typedef ::reverse_iterator<iterator> reverse_iterator;
+  typedef ::reverse_iterator<const_iterator> const_reverse_iterator;
 
   ordered_tree() : ordered_tree(Cmp()) {}
   explicit ordered_tree(const Cmp& c) : ordering(c), t_(&compare, ordering::context()) {}
@@ -165,43 +189,74 @@ class ordered_tree : private tree_ordering<Cmp> {
   const_iterator end() const { return const_iterator(t_.end_node()); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  const_reverse_iterator crbegin() const { return rbegin(); }
+  const_reverse_iterator crend() const { return rend(); }
 
   unsigned int size() const { return t_.node_count; }
   bool empty() const { return t_.node_count == 0; }
   Cmp key_comp() const { return ordering::key_comp(); }
 
-  iterator find(const K& k) { return iterator(tree_find(order(), head(), k)); }
-  const_iterator find(const K& k) const { return const_iterator(tree_find(order(), head(), k)); }
-  unsigned int count(const K& k) const { return tree_count(order(), head(), k); }
-  bool contains(const K& k) const { return tree_find(order(), head(), k) != head(); }
-  iterator lower_bound(const K& k) { return iterator(tree_bound<false>(order(), head(), k)); }
-  const_iterator lower_bound(const K& k) const { return const_iterator(tree_bound<false>(order(), head(), k)); }
-  iterator upper_bound(const K& k) { return iterator(tree_bound<true>(order(), head(), k)); }
-  const_iterator upper_bound(const K& k) const { return const_iterator(tree_bound<true>(order(), head(), k)); }
-  pair<iterator, iterator> equal_range(const K& k) {
-    tree_node_base* upper;
-    tree_node_base* lower = tree_bounds(order(), head(), k, &upper);
-    return pair<iterator, iterator>(iterator(lower), iterator(upper));
-  }
-  pair<const_iterator, const_iterator> equal_range(const K& k) const {
-    tree_node_base* upper;
-    tree_node_base* lower = tree_bounds(order(), head(), k, &upper);
-    return pair<const_iterator, const_iterator>(const_iterator(lower), const_iterator(upper));
-  }
+  iterator find(const K& k) { return iterator(find_node(k)); }
+  const_iterator find(const K& k) const { return const_iterator(find_node(k)); }
+  unsigned int count(const K& k) const { return count_of(k); }
+  bool contains(const K& k) const { return find_node(k) != head(); }
+  iterator lower_bound(const K& k) { return iterator(bound<false>(k)); }
+  const_iterator lower_bound(const K& k) const { return const_iterator(bound<false>(k)); }
+  iterator upper_bound(const K& k) { return iterator(bound<true>(k)); }
+  const_iterator upper_bound(const K& k) const { return const_iterator(bound<true>(k)); }
+  pair<iterator, iterator> equal_range(const K& k) { return range_of<iterator>(k); }
+  pair<const_iterator, const_iterator> equal_range(const K& k) const { return range_of<const_iterator>(k); }
+
+  /* The same by a key of another type, with a transparent ordering: no K
+   * is built for the search. */
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  iterator find(const Q& k) { return iterator(find_node(k)); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  const_iterator find(const Q& k) const { return const_iterator(find_node(k)); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  unsigned int count(const Q& k) const { return count_of(k); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  bool contains(const Q& k) const { return find_node(k) != head(); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  iterator lower_bound(const Q& k) { return iterator(bound<false>(k)); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  const_iterator lower_bound(const Q& k) const { return const_iterator(bound<false>(k)); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  iterator upper_bound(const Q& k) { return iterator(bound<true>(k)); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  const_iterator upper_bound(const Q& k) const { return const_iterator(bound<true>(k)); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  pair<iterator, iterator> equal_range(const Q& k) { return range_of<iterator>(k); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0>
+  pair<const_iterator, const_iterator> equal_range(const Q& k) const { return range_of<const_iterator>(k); }
 
   /* The hint is taken when v belongs right before it (so a sorted run
    * inserted at the end costs no search). */
   iterator insert(const_iterator hint, const V& v) {
-    return put(hint, key_of(v), [&] { return build(v); });
+    return put(hint, key_of(v), [&] { return build(v); }).first;
   }
   iterator insert(const_iterator hint, V&& v) {
-    return put(hint, key_of(v), [&] { return build(move(v)); });
+    return put(hint, key_of(v), [&] { return build(move(v)); }).first;
   }
   template <class It, enable_if_iterator<It> = 0>
   void insert(It first, It last) {
     for (; first != last; ++first) insert(cend(), *first);
   }
   void insert(std::initializer_list<V> l) { insert(l.begin(), l.end()); }
+
+  /* Builds first, to have the key; a node a unique tree refuses is
+   * released. */
+  template <class... A>
+  iterator emplace_hint(const_iterator hint, A&&... a) {
+    tree_node_base* n = build(forward<A>(a)...);
+    pair<iterator, bool> r = put(hint, key_of(*value(n)), [n] { return n; });
+    if (!r.second) destroy(n);
+    return r.first;
+  }
 
   /* Returns the position after the erased one. */
   iterator erase(const_iterator pos) {
@@ -230,11 +285,39 @@ class ordered_tree : private tree_ordering<Cmp> {
   static const K& key_of(const V& v) { return tree_key_of<K, V>::of(v); }
   static V* value(tree_node_base* n) { return reinterpret_cast<V*>(n + 1); }
 
+  template <class Q>
+  tree_node_base* find_node(const Q& k) const { return tree_find(order(), head(), k); }
+  template <bool upper, class Q>
+  tree_node_base* bound(const Q& k) const { return tree_bound<upper>(order(), head(), k); }
+  /* Unique keys: there or not, no walk. */
+  template <class Q>
+  unsigned int count_of(const Q& k) const {
+    return multi ? tree_count(order(), head(), k) : find_node(k) != head();
+  }
+  template <class It, class Q>
+  pair<It, It> range_of(const Q& k) const {
+    tree_node_base* upper;
+    tree_node_base* lower = tree_bounds(order(), head(), k, &upper);
+    return pair<It, It>(It(lower), It(upper));
+  }
+
   /* Links the node that make() builds (called once, after the search) in
-   * the slot the rules chose. */
+   * the slot the rules chose, on the side they found. */
   template <class Make>
   iterator link(tree_slot s, Make make) {
-    return iterator(t_.insert_node(s.x, s.y, make()).node);
+    return iterator(t_.insert_node(s.left ? s.y : nullptr, s.y, make()).node);
+  }
+  /* The element equal to the key with false, or the new one with true. */
+  template <class Make>
+  pair<iterator, bool> place(tree_placement p, Make make) {
+    if (p.equal) return pair<iterator, bool>(iterator(p.equal), false);
+    return pair<iterator, bool>(link(p.s, make), true);
+  }
+  /* By the hint's rules; a multi tree always inserts. */
+  template <class Make>
+  pair<iterator, bool> put(const_iterator hint, const K& k, Make make) {
+    if (multi) return pair<iterator, bool>(link(tree_equal_hint_slot(order(), head(), hint.pos.node, k), make), true);
+    return place(tree_unique_hint_slot(order(), head(), hint.pos.node, k), make);
   }
 
   /* Bytes before the node that align the value behind its three words. */
@@ -262,12 +345,6 @@ class ordered_tree : private tree_ordering<Cmp> {
   }
 
  private:
-  template <class Make>
-  iterator put(const_iterator hint, const K& k, Make make) {
-    if (multi) return link(tree_equal_hint_slot(order(), head(), hint.pos.node, k), make);
-    tree_placement p = tree_unique_hint_slot(order(), head(), hint.pos.node, k);
-    return p.equal ? iterator(p.equal) : link(p.s, make);
-  }
   static bool compare(void* context, void* a, void* b) {
     return ordering::of(context)(*static_cast<const K*>(a), *static_cast<const K*>(b));
   }
@@ -279,6 +356,41 @@ class ordered_tree : private tree_ordering<Cmp> {
   }
 };
 
+/* Equal size and equal elements in order (==), or the first difference in
+ * order by < (or the shorter first), as the standard compares containers. */
+template <class V, class K, class C, class IV, bool m>
+bool operator==(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    if (!(*i == *j)) return false;
+  return true;
+}
+template <class V, class K, class C, class IV, bool m>
+bool operator<(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
+  auto i = a.begin(), j = b.begin();
+  for (; i != a.end() && j != b.end(); ++i, ++j) {
+    if (*i < *j) return true;
+    if (*j < *i) return false;
+  }
+  return i == a.end() && j != b.end();
+}
+template <class V, class K, class C, class IV, bool m>
+bool operator!=(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
+  return !(a == b);
+}
+template <class V, class K, class C, class IV, bool m>
+bool operator>(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
+  return b < a;
+}
+template <class V, class K, class C, class IV, bool m>
+bool operator<=(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
+  return !(b < a);
+}
+template <class V, class K, class C, class IV, bool m>
+bool operator>=(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
+  return !(a < b);
+}
+
 /* Unique keys: set and map. */
 template <class V, class K, class Cmp, class IV>
 class unique_tree : public ordered_tree<V, K, Cmp, IV, false> {
@@ -286,6 +398,7 @@ class unique_tree : public ordered_tree<V, K, Cmp, IV, false> {
 
  public:
   typedef typename base::iterator iterator;
+  typedef typename base::const_iterator const_iterator;
   using base::base;
   unique_tree() {}
 
@@ -308,20 +421,28 @@ class unique_tree : public ordered_tree<V, K, Cmp, IV, false> {
 
   using base::erase;
   /* Returns 1 when k was there, else 0. */
-  unsigned int erase(const K& k) {
-    tree_node_base* j = tree_find(base::order(), base::head(), k);
-    if (j == base::head()) return 0;
-    this->t_.erase(tree_iterator_base{j}, &base::destroy);
-    return 1;
+  unsigned int erase(const K& k) { return erase_key(k); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0,
+            typename enable_if<!is_same<Q, iterator>::value && !is_same<Q, const_iterator>::value, int>::type = 0>
+  unsigned int erase(const Q& k) {
+    return erase_key(k);
   }
 
  protected:
   /* make() runs only when k is new. */
   template <class Make>
   pair<iterator, bool> put(const K& k, Make make) {
-    tree_placement p = tree_unique_slot(base::order(), base::head(), k);
-    if (p.equal) return pair<iterator, bool>(iterator(p.equal), false);
-    return pair<iterator, bool>(base::link(p.s, make), true);
+    return base::place(tree_unique_slot(base::order(), base::head(), k), make);
+  }
+  using base::put;
+
+ private:
+  template <class Q>
+  unsigned int erase_key(const Q& k) {
+    tree_node_base* j = base::find_node(k);
+    if (j == base::head()) return 0;
+    this->t_.erase(tree_iterator_base{j}, &base::destroy);
+    return 1;
   }
 };
 
@@ -333,6 +454,7 @@ class equal_tree : public ordered_tree<V, K, Cmp, IV, true> {
 
  public:
   typedef typename base::iterator iterator;
+  typedef typename base::const_iterator const_iterator;
   using base::base;
   equal_tree() {}
 
@@ -351,19 +473,26 @@ class equal_tree : public ordered_tree<V, K, Cmp, IV, true> {
   }
 
   using base::erase;
-  /* Erases every element equal to k; returns how many (the count drops by
-   * as many, so they need no walk of their own). */
-  unsigned int erase(const K& k) {
-    pair<iterator, iterator> r = this->equal_range(k);
-    unsigned int before = this->size();
-    erase(r.first, r.second);
-    return before - this->size();
+  /* Erases every element equal to k; returns how many. */
+  unsigned int erase(const K& k) { return erase_key(k); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0,
+            typename enable_if<!is_same<Q, iterator>::value && !is_same<Q, const_iterator>::value, int>::type = 0>
+  unsigned int erase(const Q& k) {
+    return erase_key(k);
   }
 
  private:
   template <class Make>
   iterator put(const K& k, Make make) {
     return base::link(tree_equal_slot(base::order(), base::head(), k), make);
+  }
+  /* The count drops by as many as go, so they need no walk of their own. */
+  template <class Q>
+  unsigned int erase_key(const Q& k) {
+    pair<iterator, iterator> r = base::template range_of<iterator>(k);
+    unsigned int before = this->size();
+    erase(r.first, r.second);
+    return before - this->size();
   }
 };
 

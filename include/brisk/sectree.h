@@ -27,6 +27,8 @@ class sectree {
   typedef unsigned int size_type;
   typedef tree_iter<T, tree_value_derived> iterator;
   typedef tree_iter<const T, tree_value_derived> const_iterator;
+  typedef ::reverse_iterator<iterator> reverse_iterator;
+  typedef ::reverse_iterator<const_iterator> const_reverse_iterator;
 
   sectree() : t_(&compare) {}
   /* Leaves every node unlinked. */
@@ -36,6 +38,10 @@ class sectree {
   iterator end() { return at(t_.end_node()); }
   const_iterator begin() const { return const_iterator(t_.header.left); }
   const_iterator end() const { return const_iterator(t_.end_node()); }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
   iterator iterator_to(T& x) { return at(node(x)); }
 
   unsigned int size() const { return t_.node_count; }
@@ -88,7 +94,9 @@ class sectree {
   static iterator at(tree_node_base* n) { return iterator(n); }
   static tree_typed_order<T, T, tree_value_derived, Cmp> order() { return {Cmp()}; }
   tree_node_base* head() const { return t_.end_node(); }
-  iterator link(tree_slot s, T& x) { return at(t_.insert_node(s.x, s.y, node(x)).node); }
+  /* On the side the search found: the left one spares insert_node's
+   * comparison. */
+  iterator link(tree_slot s, T& x) { return at(t_.insert_node(s.left ? s.y : nullptr, s.y, node(x)).node); }
   static bool compare(tree_node_base* a, tree_node_base* b) {
     return Cmp()(static_cast<const T&>(*a), static_cast<const T&>(*b));
   }

@@ -1,7 +1,8 @@
 /* set<K> and multiset<K>: ordered by Cmp (default <) in a red-black tree
  * whose nodes hold the keys right behind a three-word header; the count is
  * stored, searches cost the height. Iterators are bidirectional and give
- * const keys. Running out of memory ends the process; eAbortCause names the
+ * const keys. With Cmp = less<> the lookups take any key that compares with
+ * K. Running out of memory ends the process; eAbortCause names the
  * operation. */
 #ifndef BRISK_SET_H
 #define BRISK_SET_H

@@ -29,30 +29,41 @@ struct tree_placement {
   tree_node_base* equal;
 };
 
-/* A key as a walk holds it: a pointer (the cores' keys) by value, which a
- * call of the comparator cannot change, so it stays in a register; any
- * other key by reference, never copied. */
+/* A key as a walk holds it: a small trivially copyable one (a number, a
+ * pointer, a view) by value, which no call of a comparator can change, so
+ * it stays in a register; any other key by reference, never copied. */
 template <class K>
+struct tree_is_array {
+  static constexpr bool value = false;
+};
+template <class T, size_t N>
+struct tree_is_array<T[N]> {
+  static constexpr bool value = true;
+};
+template <class K, bool by_value = !tree_is_array<K>::value && __is_trivially_copyable(K) &&
+                                   sizeof(K) <= 2 * sizeof(void*)>
 struct tree_key_hold {
   typedef const K& type;
 };
-template <class T>
-struct tree_key_hold<T*> {
-  typedef T* type;
+template <class K>
+struct tree_key_hold<K, true> {
+  typedef K type;
 };
+
+/* The walks test at the bottom and choose the next node by selection, not
+ * by branches: straight loops, also as -Os (the library's programs) lays
+ * them out. */
 
 /* The bound walk from x down, y the bound found so far. */
 template <bool upper, class O, class K>
 tree_node_base* tree_bound_below(O o, tree_node_base* x, tree_node_base* y, const K& key) {
   typename tree_key_hold<K>::type k = key;
-  while (x) {
-    if (upper ? o.less(k, o.key(x)) : !o.less(o.key(x), k)) {
-      y = x;
-      x = x->left;
-    } else {
-      x = x->right;
-    }
-  }
+  if (x) do {
+      bool bound = upper ? o.less(k, o.key(x)) : !o.less(o.key(x), k);
+      tree_node_base* next = bound ? x->left : x->right;
+      y = bound ? x : y;
+      x = next;
+    } while (x);
   return y;
 }
 
@@ -70,17 +81,17 @@ tree_node_base* tree_bounds(O o, tree_node_base* h, const K& key, tree_node_base
   typename tree_key_hold<K>::type k = key;
   tree_node_base* y = h;
   tree_node_base* x = h->parent_node();
-  while (x) {
-    if (o.less(o.key(x), k)) {
-      x = x->right;
-    } else if (o.less(k, o.key(x))) {
-      y = x;
-      x = x->left;
-    } else {
-      *upper = tree_bound_below<true>(o, x->right, y, k);
-      return tree_bound_below<false>(o, x->left, x, k);
-    }
-  }
+  if (x) do {
+      if (o.less(o.key(x), k)) {
+        x = x->right;
+      } else if (o.less(k, o.key(x))) {
+        y = x;
+        x = x->left;
+      } else {
+        *upper = tree_bound_below<true>(o, x->right, y, k);
+        return tree_bound_below<false>(o, x->left, x, k);
+      }
+    } while (x);
   *upper = y;
   return y;
 }
@@ -114,12 +125,14 @@ bool tree_hangs_left(O o, tree_node_base* h, tree_node_base* x, tree_node_base* 
 template <class O, class K>
 tree_slot tree_equal_slot(O o, tree_node_base* h, const K& key) {
   typename tree_key_hold<K>::type v = key;
-  tree_node_base* y = h;
-  bool went_left = true;
-  for (tree_node_base* x = h->parent_node(); x;) {
+  tree_node_base* y = h->parent_node();
+  if (!y) return tree_slot{nullptr, h, true};
+  bool went_left;
+  for (;;) {
+    went_left = o.less(v, o.key(y));
+    tree_node_base* x = went_left ? y->left : y->right;
+    if (!x) break;
     y = x;
-    went_left = o.less(v, o.key(x));
-    x = went_left ? x->left : x->right;
   }
   return tree_slot{nullptr, y, went_left};
 }
@@ -127,12 +140,17 @@ tree_slot tree_equal_slot(O o, tree_node_base* h, const K& key) {
 template <class O, class K>
 tree_placement tree_unique_slot(O o, tree_node_base* h, const K& key) {
   typename tree_key_hold<K>::type v = key;
-  tree_node_base* y = h;
+  tree_node_base* y = h->parent_node();
   bool went_left = true;
-  for (tree_node_base* x = h->parent_node(); x;) {
-    y = x;
-    went_left = o.less(v, o.key(x));
-    x = went_left ? x->left : x->right;
+  if (!y) {
+    y = h;
+  } else {
+    for (;;) {
+      went_left = o.less(v, o.key(y));
+      tree_node_base* x = went_left ? y->left : y->right;
+      if (!x) break;
+      y = x;
+    }
   }
   tree_iterator_base j = {y};
   if (went_left) {
