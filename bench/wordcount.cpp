@@ -1,6 +1,9 @@
 /* Word count: map<string, unsigned> over a generated text of N words from
  * a vocabulary of N/20 + 100 words of 2 to 12 letters, the lower ranks
- * far more frequent (a skew like that of natural text).
+ * far more frequent (a skew like that of natural text). The map orders by
+ * less<>, so each word is looked up as a view of the text, and a string is
+ * built only for a word seen the first time, as a user of either library
+ * would write it.
  *   count N: count every word, then walk the map in order */
 #include "common.h"
 
@@ -8,12 +11,15 @@
 #include <brisk/map.h>
 #include <brisk/string.h>
 typedef string Str;
-typedef map<string, unsigned int> Map;
+typedef string_view View;
+typedef map<string, unsigned int, less<>> Map;
 #else
 #include <map>
 #include <string>
+#include <string_view>
 typedef std::string Str;
-typedef std::map<std::string, unsigned int> Map;
+typedef std::string_view View;
+typedef std::map<std::string, unsigned int, std::less<>> Map;
 #endif
 
 /* Words separated by single spaces; returns the text's length. */
@@ -50,7 +56,12 @@ static uint64_t count(unsigned int n, unsigned int reps) {
     for (const char* p = text; *p;) {
       const char* w = p;
       while (*p != ' ') p++;
-      ++m[Str(w, static_cast<unsigned int>(p - w))];
+      View v(w, static_cast<unsigned int>(p - w));
+      Map::iterator it = m.find(v);
+      if (it != m.end())
+        ++it->second;
+      else
+        m.emplace(Str(w, v.size()), 1u);
       p++;
     }
     for (Map::const_iterator it = m.begin(); it != m.end(); ++it)
