@@ -102,7 +102,8 @@ if [ "${BRISK_RELIABILITY:-1}" != 0 ]; then
 fi
 
 # The benchmark programs keep building and agreeing with their references:
-# each pair once at a tiny size, nothing timed.
+# each pair once at a tiny size, on the host and built for mipsel under
+# qemu-mipsel, nothing timed.
 echo "=== bench smoke"
 sh scripts/bench.sh --smoke
 
