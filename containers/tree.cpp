@@ -301,11 +301,21 @@ struct node_order {
   }
 };
 
-template <class O>
-tree_iterator_base insert_at(const O& o, unsigned int& count, rbnode* h, rbnode* x, rbnode* y, rbnode* z) {
-  link_node(h, y, z, tree_hangs_left(o, h, x, y, z));
+/* The library's own insertions link on the side their search found: the
+ * comparator is not asked again. */
+__attribute__((noinline)) tree_iterator_base link_counted(unsigned int& count, rbnode* h, tree_slot s, rbnode* z) {
+  link_node(h, s.y, z, s.left);
   ++count;
   return tree_iterator_base{z};
+}
+
+/* insert_node's test of its parent and node (also of a maker's node when
+ * the library links it itself). */
+void check_link(rbnode* y, rbnode* z) {
+  if (!(y && z))
+    brisk_assert_fail("y && z", "tree.cpp", __LINE__,
+                      "tree_iterator_base tree_base::insert_node(tree_node_base*, tree_node_base*, "
+                      "tree_node_base*)");
 }
 
 /* Returns the tree to the empty state after its nodes are gone. */
@@ -324,36 +334,41 @@ tree_base::tree_base(compare_fn compare, void* context)
 }
 
 tree_iterator_base tree_base::insert_node(rbnode* x, rbnode* y, rbnode* z) {
-  if (!(y && z))
-    brisk_assert_fail("y && z", "tree.cpp", __LINE__,
-                      "tree_iterator_base tree_base::insert_node(tree_node_base*, tree_node_base*, "
-                      "tree_node_base*)");
-  return insert_at(value_order(this), node_count, &header, x, y, z);
+  check_link(y, z);
+  link_node(&header, y, z, tree_hangs_left(value_order(this), &header, x, y, z));
+  ++node_count;
+  return tree_iterator_base{z};
 }
 
-/* The makers run after the search, only when a node is to be linked. The
- * slot's x is the force-left flag the rules name (the side a descent found
- * is not passed on: insert_node decides it again). */
+/* The makers run after the search, only when a node is to be linked. */
 tree_iterator_base tree_base::insert_equal(void* v, maker_fn maker) {
   tree_slot s = tree_equal_slot(value_order(this), &header, v);
-  return insert_node(s.x, s.y, maker(v));
+  rbnode* z = maker(v);
+  check_link(s.y, z);
+  return link_counted(node_count, &header, s, z);
 }
 
 tree_iterator_base tree_base::insert_equal(tree_iterator_base hint, void* v, maker_fn maker) {
   tree_slot s = tree_equal_hint_slot(value_order(this), &header, hint.node, v);
-  return insert_node(s.x, s.y, maker(v));
+  rbnode* z = maker(v);
+  check_link(s.y, z);
+  return link_counted(node_count, &header, s, z);
 }
 
 pair<tree_iterator_base, bool> tree_base::insert_unique(void* v, maker_fn maker) {
   tree_placement p = tree_unique_slot(value_order(this), &header, v);
   if (p.equal) return pair<tree_iterator_base, bool>(tree_iterator_base{p.equal}, false);
-  return pair<tree_iterator_base, bool>(insert_node(p.s.x, p.s.y, maker(v)), true);
+  rbnode* z = maker(v);
+  check_link(p.s.y, z);
+  return pair<tree_iterator_base, bool>(link_counted(node_count, &header, p.s, z), true);
 }
 
 tree_iterator_base tree_base::insert_unique(tree_iterator_base hint, void* v, maker_fn maker) {
   tree_placement p = tree_unique_hint_slot(value_order(this), &header, hint.node, v);
   if (p.equal) return tree_iterator_base{p.equal};
-  return insert_node(p.s.x, p.s.y, maker(v));
+  rbnode* z = maker(v);
+  check_link(p.s.y, z);
+  return link_counted(node_count, &header, p.s, z);
 }
 
 /* One element out: unlinked, released, counted. */
@@ -460,29 +475,27 @@ void tree_base::swap(tree_base& other) {
 /* ---- sectree_base: the intrusive tree ---- */
 
 tree_iterator_base sectree_base::insert_node(rbnode* x, rbnode* y, rbnode* z) {
-  return insert_at(node_order{compare}, node_count, &header, x, y, z);
+  return link_counted(node_count, &header, tree_slot{x, y, tree_hangs_left(node_order{compare}, &header, x, y, z)}, z);
 }
 
 tree_iterator_base sectree_base::insert_equal(rbnode* z) {
-  tree_slot s = tree_equal_slot(node_order{compare}, &header, z);
-  return insert_node(s.x, s.y, z);
+  return link_counted(node_count, &header, tree_equal_slot(node_order{compare}, &header, z), z);
 }
 
 tree_iterator_base sectree_base::insert_equal(tree_iterator_base hint, rbnode* z) {
-  tree_slot s = tree_equal_hint_slot(node_order{compare}, &header, hint.node, z);
-  return insert_node(s.x, s.y, z);
+  return link_counted(node_count, &header, tree_equal_hint_slot(node_order{compare}, &header, hint.node, z), z);
 }
 
 pair<tree_iterator_base, bool> sectree_base::insert_unique(rbnode* z) {
   tree_placement p = tree_unique_slot(node_order{compare}, &header, z);
   if (p.equal) return pair<tree_iterator_base, bool>(tree_iterator_base{p.equal}, false);
-  return pair<tree_iterator_base, bool>(insert_node(p.s.x, p.s.y, z), true);
+  return pair<tree_iterator_base, bool>(link_counted(node_count, &header, p.s, z), true);
 }
 
 tree_iterator_base sectree_base::insert_unique(tree_iterator_base hint, rbnode* z) {
   tree_placement p = tree_unique_hint_slot(node_order{compare}, &header, hint.node, z);
   if (p.equal) return tree_iterator_base{p.equal};
-  return insert_node(p.s.x, p.s.y, z);
+  return link_counted(node_count, &header, p.s, z);
 }
 
 void sectree_base::erase(tree_iterator_base pos) {
