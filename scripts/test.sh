@@ -73,12 +73,17 @@ done
 # A real client of the compatibility headers: pugixml 1.13 with its own 846
 # tests, built against the library of each preset above (tests/clients/
 # pugixml.sh; its source is fetched once). Not host-asan, whose library
-# plain programs don't link, nor mipsel-uclibc, whose C library reads and
-# prints some doubles inexactly, as 8 of those tests see.
+# plain programs don't link. On mipsel-uclibc, whose C library reads and
+# prints some doubles inexactly, the tests of those numbers alone fail (the
+# harness's verdict checks which).
 echo "=== pugixml"
 clients=
 for p in $presets; do
-  case $p in host-asan | mipsel-uclibc) ;; *) clients="$clients build/$p" ;; esac
+  case $p in
+    host-asan) ;;
+    mipsel-uclibc) [ -n "$uclibc_skipped" ] || clients="$clients build/$p" ;;
+    *) clients="$clients build/$p" ;;
+  esac
 done
 if [ -n "$clients" ]; then BRISK_JOBS=$jobs sh tests/clients/pugixml.sh $clients; fi
 

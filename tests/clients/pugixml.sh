@@ -101,7 +101,8 @@ for build in "$@"; do
     cmake --build "$out" -j "$jobs" >> "$out.log" 2>&1 ||
     { tail -n 40 "$out.log"; echo "pugixml: the build failed (all of it in $out.log)" >&2; exit 1; }
   if (cd "$out" && ctest --output-on-failure > "$out.ctest" 2>&1); then
-    sed -n 's/^Success: /pugixml: /p; s/^.* needs: /pugixml needs: /p' \
+    sed -n 's/^Success: /pugixml: /p; s/^FAILURE: /pugixml: /p; s/^C library: /pugixml: C library /p
+            s/^exactly /pugixml: exactly /p; s/^.* needs: /pugixml needs: /p' \
       "$out/Testing/Temporary/LastTest.log"
   else
     cat "$out.ctest"
