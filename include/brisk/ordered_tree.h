@@ -4,8 +4,7 @@
  * (a leading pad, when the value needs more alignment, keeps it aligned).
  * Searches and placements run the rules of <brisk/tree_rules.h> here, with
  * the ordering inline on the keys; the core links the new node (its
- * insert_node, told the side the search found when it is the left one)
- * and erases. The core's own comparator, which insert_node's side rule
+ * insert_node) and erases. The core's own comparator, which insert_node's side rule
  * calls, reads a key at every pointer it gets: a value's address is its
  * key's (a map's pair holds its key first). A stateless ordering costs no
  * memory; another is kept in the container and reached through the tree's
@@ -302,10 +301,12 @@ class ordered_tree : private tree_ordering<Cmp> {
   }
 
   /* Links the node that make() builds (called once, after the search) in
-   * the slot the rules chose, on the side they found. */
+   * the slot the rules chose. (insert_node asks the comparator for the
+   * side: telling it a left side found by the search saves no time here,
+   * as the search then has to carry it.) */
   template <class Make>
   iterator link(tree_slot s, Make make) {
-    return iterator(t_.insert_node(s.left ? s.y : nullptr, s.y, make()).node);
+    return iterator(t_.insert_node(s.x, s.y, make()).node);
   }
   /* The element equal to the key with false, or the new one with true. */
   template <class Make>

@@ -94,9 +94,7 @@ class sectree {
   static iterator at(tree_node_base* n) { return iterator(n); }
   static tree_typed_order<T, T, tree_value_derived, Cmp> order() { return {Cmp()}; }
   tree_node_base* head() const { return t_.end_node(); }
-  /* On the side the search found: the left one spares insert_node's
-   * comparison. */
-  iterator link(tree_slot s, T& x) { return at(t_.insert_node(s.left ? s.y : nullptr, s.y, node(x)).node); }
+  iterator link(tree_slot s, T& x) { return at(t_.insert_node(s.x, s.y, node(x)).node); }
   static bool compare(tree_node_base* a, tree_node_base* b) {
     return Cmp()(static_cast<const T&>(*a), static_cast<const T&>(*b));
   }
