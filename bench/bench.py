@@ -49,7 +49,7 @@ def spread(sizes, total):
 DECADES = [10**3, 10**4, 10**5, 10**6]
 KIB = [1024, 65536, 1 << 20]
 HEAVY = "heavy"  # timed once, no warm-up, no callgrind; left out of --quick
-GROWTH = [(10**3, 1000), (10**4, 100), (10**5, 2), (10**6, 1), (10**6, 2, HEAVY)]
+GROWTH = [(10**3, 1000), (10**4, 100), (10**5, 10), (10**6, 1)]
 BUILD = [(1024, 4096), (65536, 16), (1 << 20, 2, HEAVY)]
 WORKLOADS = [
     ("multiset<int> insert", "tree", "insert", "std", "std::multiset", spread(DECADES, M), "tree", (20000, 1)),
@@ -64,7 +64,7 @@ WORKLOADS = [
      spread(DECADES, M), "tree", (20000, 1)),
     ("map<string,unsigned> word count", "wordcount", "count", "std", "std::map<std::string,unsigned>",
      spread([10**4, 10**5, 10**6], M), "tree", (20000, 1)),
-    ("vector<int> push_back", "vector", "push_back", "std", "std::vector", GROWTH, None, (5000, 1)),
+    ("vector<int> push_back", "vector", "push_back", "std", "std::vector", GROWTH, None, (100000, 1)),
     ("svector<int> push_back", "vector", "svector", "std", "std::vector", spread(DECADES, 4 * M), None, (100000, 1)),
     ("vector<int> reserve+push_back", "vector", "reserve", "std", "std::vector",
      spread(DECADES, 4 * M), None, (100000, 1)),

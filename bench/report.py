@@ -153,21 +153,15 @@ def findings(bench, size, calls, profiles):
         w("")
         w("In the multiset libbrisk executes %s and %s more instructions per element than std::multiset. The node "
           "header is three words, the colour kept in bit 0 of the parent word (the library's node layout, a word "
-          "less per node than std::multiset's), so every rebalancing step masks the parent it reads; and the core's "
-          "`insert_node` decides the side once more through the comparator pointer, as its side rule has it."
+          "less per node than std::multiset's)."
           % (fr(per_item(row_counted(bench, t1)), 0), fr(per_item(row_counted(bench, t2)), 0)))
     cmp_share = share(profiles, "wordcount", "count", "string::compare")
     heap_share = share(profiles, "wordcount", "count", "malloc", "free", "rangeInitialize")
     if cmp_share:
         w("")
-        w("In the word count, `string::compare` takes %.0f%% of the libbrisk program's instructions (profile "
-          "below): it orders bytes as signed values and walks the common prefix a word at a time, where "
-          "std::string calls the C library's vectorised memcmp. The larger difference is the key: every "
-          "lookup builds `string(p, n)` on the heap, because libbrisk's string is two pointers with no "
-          "in-object buffer (the library's rule, for small objects), where std::string keeps words of up to 15 "
-          "bytes inside the object; malloc, free and the string's construction take %.0f%% of the libbrisk "
-          "program's instructions. A program that looks up many short keys assigns each into one string it "
-          "keeps, which then allocates only when a key is longer than any before." % (cmp_share, heap_share or 0))
+        w("The word count looks each word up as a view of the text on both sides and builds a string only for a "
+          "new word. `string::compare` takes %.0f%% of the libbrisk program's instructions there, malloc, free and "
+          "the strings' construction %.0f%% (profile below)." % (cmp_share, heap_share or 0))
     mipsel_line(lambda s: s["goal"] == "tree")
     heading("Formatting")
     si = row(bench, "ostringstream << int", "std::ostringstream")
@@ -215,34 +209,34 @@ def findings(bench, size, calls, profiles):
           % (fr(pf["ratio"]), fr(iratio(pf, bench)), "faster at every size" if faster else "not faster at every size",
              fr(ps["ratio"]), fr(iratio(ps, bench))))
     mipsel_line(lambda s: s["goal"] in ("fromStr", "str"))
-    heading("Growth by push_back: a rule of the library")
+    heading("Growth by push_back")
     vp = row(bench, "vector<int> push_back", "std::vector", 10**6)
-    vh = row(bench, "vector<int> push_back", "std::vector", 10**6, heavy=True)
     sv = row(bench, "svector<int> push_back", "std::vector")
     vr = row(bench, "vector<int> reserve+push_back", "std::vector")
     sp = row(bench, "string push_back", "std::string", 65536)
     sh_ = row(bench, "string push_back", "std::string", 1 << 20, heavy=True)
+    query = report_mipsel.per_element(bench, "vector<int> reserve+push_back", "std::vector",
+                                      ("sizeOfAllocatedMem", "malloc_usable_size"))
     if vp and sv and vr:
-        w("`vector` and `string` grow exactly: each growth asks for the new size rounded to 8 bytes, and the "
-          "elements move whenever the allocator's slack runs out, so push_back costs grow with the square of the "
-          "size. One vector<int> of 1,000,000 built by push_back took %s (%s allocations) against %s for "
-          "std::vector (%s)%s. The same with reserve() first takes %s of std::vector's time, and svector, which "
-          "doubles, %s; there libbrisk executes %s more instructions per push_back than std::vector (%s for "
-          "svector), the cost of reading the capacity back from the allocator at each one where std::vector "
-          "compares two pointers."
+        w("`vector`'s appends grow by half the size again (max(size + 1, size + size / 2) elements, rounded to 8 "
+          "bytes; reserve and resize stay exact): one vector<int> of 1,000,000 built by push_back took %s (%s "
+          "allocations) against %s for std::vector (%s). With reserve() first it takes %s of std::vector's time, "
+          "and svector, which doubles, %s; there libbrisk executes %s more instructions per push_back than "
+          "std::vector (%s for svector): no capacity is stored, so each push_back asks the allocator for the "
+          "block's usable size where std::vector compares two pointers%s."
           % (fmt_t(vp["t_brisk"]), "{:,}".format(vp["allocs_brisk"]), fmt_t(vp["t_ref"]),
-             "{:,}".format(vp["allocs_ref"]),
-             ("; two of them in a row took %s, because glibc raised its mmap threshold after the first and the "
-              "second grew inside the heap, where the slack is a few bytes" % fmt_t(vh["t_brisk"])) if vh else "",
-             fr(vr["ratio"]), fr(sv["ratio"]), fr(per_item(vr), 0), fr(per_item(sv), 0)))
+             "{:,}".format(vp["allocs_ref"]), fr(vr["ratio"]), fr(sv["ratio"]), fr(per_item(vr), 0),
+             fr(per_item(sv), 0),
+             " (on mipsel the query takes %.0f instructions per push_back)" % query if query else ""))
     if sp:
         w("")
-        w("A string built by push_back to 64 KiB takes %s of std::string's time%s." % (
-            fr(sp["ratio"]), (", and to 1 MiB (twice) %s against %s" % (fmt_t(sh_["t_brisk"]), fmt_t(sh_["t_ref"])))
-            if sh_ else ""))
-    w("These are the library's rules (exact growth trades copying for memory: the brisk figures in the heap")
-    w("column are the smaller ones at small sizes); users who append much call reserve() first, or pick")
-    w("svector.")
+        w("`string` grows exactly, the library's rule for strings: room for the new length and the terminator, "
+          "rounded to 8 bytes, so a string built by push_back moves to a new block whenever the allocator's slack "
+          "runs out. To 64 KiB it takes %s of std::string's time%s. Exact growth trades copying for memory (the "
+          "brisk figures in the heap column are the smaller ones at small sizes); a program that appends much to "
+          "a string calls reserve() first." % (
+              fr(sp["ratio"]), (", to 1 MiB (twice) %s against %s" % (fmt_t(sh_["t_brisk"]), fmt_t(sh_["t_ref"])))
+              if sh_ else ""))
     mipsel_line(lambda s: s["prog"] == "vector" or s["case"] in ("push_back", "append"))
     heading("Size and start-up")
     lb = size["libbrisk"]
@@ -307,7 +301,7 @@ def ratio_s(x):
 
 # goal group, goal, limit, whether strictly below it: judged on the host's
 # time ratios and on mipsel's instruction ratios.
-WORKLOAD_GOALS = (("tree", "tree workloads (multiset, map word count)", 1.0, False),
+WORKLOAD_GOALS = (("tree", "tree workloads (set, multiset, map, multimap, the core, map word count)", 1.0, False),
                   ("format", "formatting workloads (ostringstream, ofstream)", 1.0, False),
                   ("parse", "reading and parsing workloads (ifstream >>, cin >>)", 1.0, False),
                   ("fromStr", "IPAddr6::fromStr / inet_pton", 1.0, True),

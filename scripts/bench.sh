@@ -24,4 +24,4 @@ case " $* " in
   *) bench_build mipsel
      mipsel="--mipsel $dir/mipsel" ;;
 esac
-BENCH_SOURCE=$(bench_source) exec python3 bench/bench.py "$dir/host" $mipsel "$@"
+BENCH_SOURCE=$(bench_source) exec python3 -B bench/bench.py "$dir/host" $mipsel "$@"

@@ -34,4 +34,4 @@ for b in "$dir/host" "$dir/mipsel"; do
   patchelf --remove-rpath --replace-needed libbench_empty.so "$b/libbench_empty.so" "$b/hello.empty.installed"
 done
 
-BENCH_SOURCE=$(bench_source) exec python3 bench/size.py "$PWD" "$@"
+BENCH_SOURCE=$(bench_source) exec python3 -B bench/size.py "$PWD" "$@"
