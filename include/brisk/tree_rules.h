@@ -15,8 +15,8 @@
 #include <brisk/tree.h>
 
 /* Where a new node z goes: insert_node(x, y, z), x being the force-left
- * flag the rules name; left is the side they found, which a caller that
- * keeps it passes as x = y and so spares insert_node's comparison. */
+ * flag the rules name; left is the side they found (the library's own
+ * insertions link there without asking the comparator again). */
 struct tree_slot {
   tree_node_base* x;
   tree_node_base* y;
