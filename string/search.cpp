@@ -5,38 +5,56 @@
 #include <brisk/string.h>
 #include "string/internal.h"
 
-/* A word read from any address: lwl/lwr and the like, no call of memcpy
- * (which -Os would emit for a copy into a local). */
-typedef unsigned long __attribute__((may_alias, aligned(1))) unaligned_word;
-
 /* The index, in memory order, of the first byte that differs in two words
- * whose exclusive or is x (not 0). */
-static inline unsigned int first_differing(unsigned long x) {
+ * of type W whose exclusive or is x (not 0). */
+template <class W>
+static inline unsigned int first_differing(W x) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   return static_cast<unsigned int>(__builtin_ctzl(x)) / 8;
 #else
-  return static_cast<unsigned int>(__builtin_clzl(x)) / 8;
+  return (static_cast<unsigned int>(__builtin_clzl(x)) - 8 * (sizeof(long) - sizeof(W))) / 8;
 #endif
+}
+
+/* Whether the words of type W at offset i of a and b differ; if so, i
+ * becomes the index of the first differing byte. The words are read from
+ * any address (lwl/lwr and the like, no call of memcpy, which -Os would
+ * emit for a copy into a local). */
+template <class W>
+static inline bool differ_at(const char* a, const char* b, unsigned int& i) {
+  typedef W __attribute__((may_alias, aligned(1))) unaligned;
+  W x = static_cast<W>(*reinterpret_cast<const unaligned*>(a + i) ^ *reinterpret_cast<const unaligned*>(b + i));
+  if (!x) return false;
+  i += first_differing(x);
+  return true;
 }
 
 /* Bytes order as signed 8-bit values, whatever the sign of plain char on
  * the target; a proper prefix orders first. The equal prefix is skipped a
- * word at a time, and the first differing byte decides. */
+ * word at a time, and the first differing byte decides. The last word,
+ * and the texts shorter than a word (most keys), are read as two words
+ * that may overlap, each within the texts: no byte loop. */
 int string::compare(const char* first1, const char* last1, const char* first2, const char* last2) {
   unsigned int len1 = static_cast<unsigned int>(last1 - first1);
   unsigned int len2 = static_cast<unsigned int>(last2 - first2);
   unsigned int n = len1 < len2 ? len1 : len2;
   unsigned int i = 0;
-  for (; n - i >= sizeof(unsigned long); i += sizeof(unsigned long)) {
-    unsigned long x = *reinterpret_cast<const unaligned_word*>(first1 + i) ^
-                      *reinterpret_cast<const unaligned_word*>(first2 + i);
-    if (x) {
-      i += first_differing(x);
-      goto differ;
-    }
+  if (n >= sizeof(unsigned long)) {
+    for (; n - i > sizeof(unsigned long); i += sizeof(unsigned long))
+      if (differ_at<unsigned long>(first1, first2, i)) goto differ;
+    i = n - static_cast<unsigned int>(sizeof(unsigned long));
+    if (differ_at<unsigned long>(first1, first2, i)) goto differ;
+  } else if (sizeof(unsigned long) > sizeof(unsigned int) && n >= sizeof(unsigned int)) {
+    if (differ_at<unsigned int>(first1, first2, i)) goto differ;
+    i = n - static_cast<unsigned int>(sizeof(unsigned int));
+    if (differ_at<unsigned int>(first1, first2, i)) goto differ;
+  } else if (n >= 2) {
+    if (differ_at<unsigned short>(first1, first2, i)) goto differ;
+    i = n - 2;
+    if (differ_at<unsigned short>(first1, first2, i)) goto differ;
+  } else if (n && *first1 != *first2) {
+    goto differ;
   }
-  for (; i < n; ++i)
-    if (first1[i] != first2[i]) goto differ;
   return len1 < len2 ? -1 : len1 > len2 ? 1 : 0;
 differ:
   return static_cast<signed char>(first1[i]) < static_cast<signed char>(first2[i]) ? -1 : 1;

@@ -264,12 +264,17 @@ inline bool operator==(const char* p, const string& a) { return a == p; }
 inline bool operator!=(const string& a, const string& b) { return !(a == b); }
 inline bool operator!=(const string& a, const char* p) { return !(a == p); }
 inline bool operator!=(const char* p, const string& a) { return !(a == p); }
-/* The ordered containers' test on two texts: decided here when the first
- * bytes differ (most tests of a tree descent), else by the comparison
+/* The ordered containers' test on two texts: decided here when one of the
+ * first two bytes differs (most tests of a tree descent: the keys near a
+ * node share a short prefix with it, if any), else by the comparison
  * core. */
 inline __attribute__((always_inline)) bool brisk_text_less(const char* p, const char* pe, const char* q,
                                                      const char* qe) {
-  if (p != pe && q != qe && *p != *q) return static_cast<signed char>(*p) < static_cast<signed char>(*q);
+  if (p != pe && q != qe) {
+    if (*p != *q) return static_cast<signed char>(*p) < static_cast<signed char>(*q);
+    if (p + 1 != pe && q + 1 != qe && p[1] != q[1])
+      return static_cast<signed char>(p[1]) < static_cast<signed char>(q[1]);
+  }
   return string::compare(p, pe, q, qe) < 0;
 }
 inline bool operator<(const string& a, const string& b) {

@@ -80,3 +80,35 @@ TEST(views_of_strings_and_c_strings) {
   CHECK_EQ(of.end() - of.begin(), 3);
   CHECK_EQ(of[1], 'b');
 }
+
+TEST(every_length_and_place_of_the_first_difference) {
+  /* Texts of 0 to 40 bytes, equal up to place d, where the bytes differ
+   * (both below 0x80, both above, or one on each side), or equal
+   * throughout; each also shifted by 1 to 7 bytes against its word
+   * alignment. */
+  static const unsigned char pairs[][2] = {{'a', 'b'}, {0x90, 0xa0}, {0x7f, 0x80}, {0x80, 0x01}, {0, 0xff}};
+  char a[64], b[64];
+  unsigned int wrong = 0;
+  for (unsigned int shift = 0; shift < 8; ++shift)
+    for (unsigned int la = 0; la <= 40; ++la)
+      for (unsigned int lb = la > 3 ? la - 3 : 0; lb <= la + 3 && lb <= 40; ++lb)
+        for (unsigned int d = 0; d <= (la < lb ? la : lb); ++d)
+          for (const auto& p : pairs) {
+            for (unsigned int i = 0; i < 48; ++i) a[shift + i] = b[i] = static_cast<char>('m' + i % 7);
+            bool differ = d < la && d < lb;
+            if (differ) {
+              a[shift + d] = static_cast<char>(p[0]);
+              b[d] = static_cast<char>(p[1]);
+            }
+            int want = model(a + shift, la, b, lb);
+            string s(a + shift, la);
+            if (s.compare(b, lb) != want || (s < string_view(b, lb)) != (want < 0)) {
+              if (!wrong++) { /* the first case wrong, shown */
+                CONTEXT("shift %u, lengths %u and %u, first difference at %u", shift, la, lb, d);
+                CHECK_EQ(s.compare(b, lb), want);
+                CHECK_EQ(s < string_view(b, lb), want < 0);
+              }
+            }
+          }
+  CHECK_EQ(wrong, 0u);
+}
