@@ -25,6 +25,15 @@ enum class align_val_t : size_t {};
  * the process (read it in a SIGABRT handler). */
 extern BRISK_API const char* eAbortCause;
 
+/* The fatal stop of the headers' inline code (a node that cannot be had,
+ * an index past the end of at()): as the library's own. */
+[[noreturn]] inline void brisk_stop(const char* why) {
+  eAbortCause = why;
+  /* A SIGABRT handler must see the store. */
+  __asm__ __volatile__("" ::: "memory");
+  __builtin_abort();
+}
+
 /* Opt-in: from now on a fatal stop writes "fatal: " and eAbortCause on
  * descriptor 2 before the process dies of SIGABRT as before (a SIGABRT
  * without a cause writes nothing). Replaces any SIGABRT handler. */

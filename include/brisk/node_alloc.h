@@ -6,12 +6,7 @@
 
 #include <brisk/new.h>
 
-[[noreturn]] inline void brisk_out_of_memory(const char* what) {
-  eAbortCause = what;
-  /* A SIGABRT handler must see the store. */
-  __asm__ __volatile__("" ::: "memory");
-  __builtin_abort();
-}
+[[noreturn]] inline void brisk_out_of_memory(const char* what) { brisk_stop(what); }
 
 inline void* brisk_node_alloc(size_t n, const char* what) {
   void* p = __builtin_malloc(n);

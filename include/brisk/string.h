@@ -217,6 +217,12 @@ class BRISK_API string {
   /* Without a block only s[0] is valid: the NUL, whatever the index. */
   char& operator[](unsigned int i) { return b_ ? b_[i] : *const_cast<char*>(""); }
   const char& operator[](unsigned int i) const { return b_ ? b_[i] : *""; }
+  /* An index past the text is the fatal stop "string::at out of range". */
+  char& at(unsigned int i) {
+    if (i >= size()) brisk_stop("string::at out of range");
+    return b_[i];
+  }
+  const char& at(unsigned int i) const { return const_cast<string*>(this)->at(i); }
   char* begin() { return b_; }
   char* end() { return e_; }
   const char* begin() const { return b_; }

@@ -141,3 +141,20 @@ TEST(string_reverse_positions_at_the_edges) {
   CHECK(cs.rend() == s.crend());
   CHECK(s.crbegin() < s.crend());
 }
+
+/* at() reads and writes what operator[] does, and an index past the text
+ * (the terminator's too, and any index of a string without block) is the
+ * fatal stop. */
+TEST(at_checks_the_index) {
+  string s(B("a\0\xff"));
+  const string& cs = s;
+  CHECK_EQ(static_cast<const void*>(&s.at(0)), static_cast<const void*>(s.data()));
+  CHECK_EQ(cs.at(1), '\0');
+  s.at(2) = 'z';
+  CHECK_STR(s, "a\0z");
+  CHECK_FATAL(s.at(3), "string::at out of range");
+  CHECK_FATAL(cs.at(string::npos), "string::at out of range");
+  string none;
+  CHECK_FATAL(none.at(0), "string::at out of range");
+  CHECK_FATAL(static_cast<const string&>(none).at(0), "string::at out of range");
+}
