@@ -5,7 +5,9 @@
 # those the lists (cmake/interposable.list, cmake/copied_data.list) name:
 # each costs every program a lookup at load. Among them must be the
 # usable-size query and the objects a program may hold a copy of, which the
-# library must reach there.
+# library must reach there. Its one weak reference is the C library's
+# __cxa_finalize, which the start files call at unload: any other is looked
+# up at every start, through every object, mostly in vain.
 nm=$1 readelf=$2 lib=$3
 shift 3
 tmp=$(mktemp -d) || exit 1
@@ -25,6 +27,12 @@ comm -12 "$tmp/named" "$tmp/defined" > "$tmp/bound"
 fail=0
 if comm -23 "$tmp/bound" "$tmp/listed" | grep .; then
   echo "^ defined in the library but bound at run time, not listed in $*"
+  fail=1
+fi
+weak=$("$nm" -D --undefined-only "$lib" | awk '$1 == "w" || $1 == "v" { sub(/@.*/, "", $2); print $2 }' |
+  grep -vx __cxa_finalize)
+if [ -n "$weak" ]; then
+  echo "weak references left to the loader:" $weak
   fail=1
 fi
 for s in malloc_usable_size cin cout cerr eAbortCause; do
