@@ -19,7 +19,11 @@ ios::ios()
       words_(nullptr),
       nwords_(0) {}
 
-ios::~ios() { free(words_); }
+/* Most streams never get user words; the standard streams end at exit,
+ * where a first call of free would cost a lookup. */
+ios::~ios() {
+  if (words_) free(words_);
+}
 
 void ios::init(streambuf* sb) {
   buf_ = sb;
