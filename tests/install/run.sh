@@ -132,6 +132,17 @@ check_program "pkg-config: $flags $libs" "$tmp/by-pc" "$@"
 PKG_CONFIG_LIBDIR=$stage/usr/$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage \
   pc_build "pkg-config in a sysroot" "$tmp/by-pc-sysroot"
 check_program "pkg-config, sysroot: $flags $libs" "$tmp/by-pc-sysroot" "$@"
+# At a fixed address (no position-independent code, calls through a PLT on
+# MIPS) the program holds its own copies of cout and eAbortCause, which the
+# library must build and set in their place.
+fixed="-fno-pie -no-pie"
+case ${cxx##*/} in mips*) fixed="$fixed -mplt" ;; esac
+pie_flags=$cxxflags cxxflags="$cxxflags $fixed"
+PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig pc_build "pkg-config, fixed address" "$tmp/by-pc-fixed"
+cxxflags=$pie_flags
+copies=$("$readelf" -rW "$tmp/by-pc-fixed" | awk '$3 ~ /_COPY$/ { sub(/@.*/, "", $5); print $5 }' | sort | tr '\n' ' ')
+[ "$copies" = "cout eAbortCause " ] || fail "fixed address: copies of '$copies', not of cout and eAbortCause"
+check_program "pkg-config, fixed address ($fixed)" "$tmp/by-pc-fixed" "$@"
 
 # A prefix moved elsewhere: pkgconf's --define-prefix takes the prefix from
 # where brisk.pc lies, two levels below it (<prefix>/lib/pkgconfig).
