@@ -13,9 +13,12 @@
  * that find no room take half the size again; the cores themselves, and so
  * reserve, resize and the other inserts, grow as their own rules say.
  *
+ * An append with room builds the element in its place, at the caller: one
+ * call of the usable-size query and a test; the rest is out of line.
+ *
  * The core (vector_base or svector_base) provides first(), last(),
- * set_last(), capacity_bytes(), grown_capacity(), insert_raw, erase_raw,
- * reserve_raw and swap_raw. */
+ * set_last(), capacity_bytes(), room(), grown_capacity(), insert_raw,
+ * erase_raw, reserve_raw and swap_raw. */
 #ifndef BRISK_CONTIGUOUS_H
 #define BRISK_CONTIGUOUS_H
 
@@ -29,6 +32,12 @@
 inline unsigned int brisk_saturated(unsigned long long n) {
   return n >> 32 ? ~0u : static_cast<unsigned int>(n);
 }
+
+/* The usable size of a malloc block, 0 for null, asked by the name the
+ * library asks it by (malloc_usable_size, bound at run time: the program's
+ * own definition, the C library's or a sanitizer's answers), without the
+ * call of sizeOfAllocatedMem around it. */
+extern "C" size_t brisk_usable_size(void* block) __asm__("malloc_usable_size");
 
 /* at() with an index past the end: the fatal stop, naming the container. */
 [[noreturn]] inline void brisk_bad_index(const char* what) { brisk_out_of_memory(what); }
@@ -133,17 +142,13 @@ class contiguous {
 
   template <class... A>
   T* emplace(T* pos, A&&... a) {
-    /* Built before the block may move: an argument may be an element. */
-    alignas(T) unsigned char made[sizeof(T)];
-    T* m = ::new (static_cast<void*>(made)) T(forward<A>(a)...);
-    T* p = open_one(pos);
-    relocate(m, m + 1, p);
-    return p;
+    if (pos == last()) return append(forward<A>(a)...);
+    return emplace_opening(pos, forward<A>(a)...);
   }
   template <class... A>
-  T& emplace_back(A&&... a) { return *emplace(end(), forward<A>(a)...); }
-  void push_back(const T& v) { emplace(end(), v); }
-  void push_back(T&& v) { emplace(end(), move(v)); }
+  T& emplace_back(A&&... a) { return *append(forward<A>(a)...); }
+  void push_back(const T& v) { append(v); }
+  void push_back(T&& v) { append(move(v)); }
   void pop_back() {
     /* Never empty: the compilers, told so, no longer see a null block. */
     if (empty()) __builtin_unreachable();
@@ -218,20 +223,31 @@ class contiguous {
   static unsigned int bytes(unsigned long long n) { return brisk_saturated(n * sizeof(T)); }
   bool fits(unsigned int want) const { return c_.capacity_bytes() >= want; }
 
-  /* One uninitialised element before pos. At the end with room it only
-   * moves the end; without room the block grows by half the size. (Room
-   * implies a block, which the compilers do not see: the test of first()
-   * keeps them from warning of a write before a null svector block.) */
-  T* open_one(T* pos) {
-    char* begin = c_.first();
-    char* end = c_.last();
-    unsigned int room = c_.capacity_bytes() - static_cast<unsigned int>(end - begin);
-    if (raw(pos) == end && begin && room >= sizeof(T)) {
-      c_.set_last(end + sizeof(T));
-      return pos;
+  /* With room no element moves, so an argument that is an element is
+   * still there to build from. (Room implies a block, which the compilers
+   * do not see.) */
+  template <class... A>
+  T* append(A&&... a) {
+    if (c_.room(sizeof(T))) {
+      T* end = last();
+      if (!end) __builtin_unreachable();
+      ::new (static_cast<void*>(end)) T(forward<A>(a)...);
+      c_.set_last(raw(end + 1));
+      return end;
     }
+    return emplace_opening(last(), forward<A>(a)...);
+  }
+  /* One element before pos, built first: the block may move, and an
+   * argument may be an element. A growth takes half the size again. Out of
+   * line, so that an append costs its caller only the test for room. */
+  template <class... A>
+  __attribute__((noinline)) T* emplace_opening(T* pos, A&&... a) {
+    alignas(T) unsigned char made[sizeof(T)];
+    T* m = ::new (static_cast<void*>(made)) T(forward<A>(a)...);
     unsigned long long size = this->size();
-    return open(pos, 1, bytes(size + (size > 1 ? size / 2 : 1)));
+    T* p = open(pos, 1, bytes(size + (size > 1 ? size / 2 : 1)));
+    relocate(m, m + 1, p);
+    return p;
   }
 
   /* n uninitialised elements before pos. A growth takes want bytes, or

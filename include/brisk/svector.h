@@ -40,7 +40,16 @@ class BRISK_API svector_base {
   /* With a block only. */
   void set_last(char* p) { reinterpret_cast<char**>(begin)[-1] = p; }
   unsigned int capacity_bytes() const {
-    return begin ? sizeOfAllocatedMem(begin - sizeof(char*)) - sizeof(char*) : 0;
+    return begin ? brisk_usable_size(begin - sizeof(char*)) - sizeof(char*) : 0;
+  }
+  /* Whether bytes more fit after the elements: one query, and the end
+   * read after it, so that nothing is kept across the call (which leaves
+   * begin as it was). */
+  bool room(unsigned int bytes) const {
+    if (!begin) return false;
+    size_t usable = brisk_usable_size(begin - sizeof(char*));
+    if (!begin) __builtin_unreachable();
+    return usable - static_cast<size_t>(last() - begin) >= bytes + sizeof(char*);
   }
   /* The capacity a growth to bytes asks for (the header word comes on
    * top): at least double the size, and two elements. */
