@@ -30,6 +30,15 @@
 #define SYS_futex SYS_futex_time64 /* 32-bit targets that dropped the old call; no timeout here */
 #endif
 
+/* MIPS16e has no ll/sc: compiled as MIPS16 the atomics below would become
+ * calls into libgcc's helpers. Every function here keeps the full
+ * instruction set (one of the other mode would not be inlined). */
+#ifdef __mips16
+#define GUARD_ISA __attribute__((nomips16))
+#else
+#define GUARD_ISA
+#endif
+
 namespace {
 
 typedef unsigned int guard_word __attribute__((may_alias));
@@ -46,10 +55,10 @@ constexpr unsigned int byte_bit(unsigned int k) {
 enum : unsigned int { DONE = byte_bit(0), BUSY = byte_bit(1), WAITING = byte_bit(2) };
 enum { FUTEX_WAIT_PRIVATE = 128, FUTEX_WAKE_PRIVATE = 129 };
 
-guard_word* state(unsigned char* g) { return reinterpret_cast<guard_word*>(g); }
-guard_word* owner(unsigned char* g) { return reinterpret_cast<guard_word*>(g) + 1; }
+GUARD_ISA guard_word* state(unsigned char* g) { return reinterpret_cast<guard_word*>(g); }
+GUARD_ISA guard_word* owner(unsigned char* g) { return reinterpret_cast<guard_word*>(g) + 1; }
 
-void futex(guard_word* w, int op, unsigned int value) {
+GUARD_ISA void futex(guard_word* w, int op, unsigned int value) {
   syscall(SYS_futex, w, static_cast<long>(op), static_cast<long>(value), 0L);
 }
 
@@ -58,7 +67,7 @@ void futex(guard_word* w, int op, unsigned int value) {
  * address of the caller's errno, which every C library keeps per thread
  * without libpthread, for the cost of a call; elsewhere the thread id, for
  * a system call. Either only on the way to an initialisation. */
-unsigned int self() {
+GUARD_ISA unsigned int self() {
 #if __SIZEOF_POINTER__ <= 4
   return static_cast<unsigned int>(reinterpret_cast<uintptr_t>(&errno));
 #else
@@ -69,7 +78,7 @@ unsigned int self() {
 /* Ends the initialisation with the word at done (release) or 0 (abort,
  * which leaves it for a waiter to run again); wakes all waiters, as the
  * one of them that runs it next does not know about the others. */
-void finish(unsigned char* g, unsigned int done) {
+GUARD_ISA void finish(unsigned char* g, unsigned int done) {
   __atomic_store_n(owner(g), 0u, __ATOMIC_RELAXED);
   if (__atomic_exchange_n(state(g), done, __ATOMIC_RELEASE) & WAITING)
     futex(state(g), FUTEX_WAKE_PRIVATE, INT_MAX);
@@ -77,7 +86,7 @@ void finish(unsigned char* g, unsigned int done) {
 
 }  // namespace
 
-extern "C" BRISK_API BRISK_REPLACEABLE int __cxa_guard_acquire(unsigned char* g) {
+extern "C" GUARD_ISA BRISK_API BRISK_REPLACEABLE int __cxa_guard_acquire(unsigned char* g) {
   guard_word* w = state(g);
   unsigned int me = 0;
   unsigned int v = __atomic_load_n(w, __ATOMIC_ACQUIRE);
@@ -104,5 +113,5 @@ extern "C" BRISK_API BRISK_REPLACEABLE int __cxa_guard_acquire(unsigned char* g)
   }
 }
 
-extern "C" BRISK_API BRISK_REPLACEABLE void __cxa_guard_release(unsigned char* g) { finish(g, DONE); }
-extern "C" BRISK_API BRISK_REPLACEABLE void __cxa_guard_abort(unsigned char* g) { finish(g, 0); }
+extern "C" GUARD_ISA BRISK_API BRISK_REPLACEABLE void __cxa_guard_release(unsigned char* g) { finish(g, DONE); }
+extern "C" GUARD_ISA BRISK_API BRISK_REPLACEABLE void __cxa_guard_abort(unsigned char* g) { finish(g, 0); }
