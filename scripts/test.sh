@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds and runs the whole test suite on every preset: host, host-asan,
-# mipsel, mipsel-musl, mips and mipsel-uclibc (the last four under
-# qemu-user), then checks the mipsel library's ABI against its committed
+# mipsel, mipsel-musl, mips, mipsel-mips16 and mipsel-uclibc (the last five
+# under qemu-user), then checks the mipsel library's ABI against its committed
 # baseline. Installs what a fresh Debian machine lacks when run as root;
 # otherwise says what to install.
 set -eu
@@ -49,7 +49,7 @@ if [ -n "$missing" ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-presets=${BRISK_PRESETS:-host host-asan mipsel mipsel-musl mips mipsel-uclibc}
+presets=${BRISK_PRESETS:-host host-asan mipsel mipsel-musl mips mipsel-mips16 mipsel-uclibc}
 uclibc_skipped=
 for p in $presets; do
   # No package holds uClibc-ng: its sysroot is built from a source tarball,
