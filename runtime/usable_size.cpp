@@ -21,8 +21,9 @@ extern "C" unsigned int malloc_usable_size_Impl(void* p) {
   if (!p) return 0;
   size_t w = reinterpret_cast<const size_t*>(p)[-1];
   size_t chunk = w & ~static_cast<size_t>(FLAGS);
-  /* A mapped chunk has no neighbour whose first word it may borrow. */
-  size_t overhead = (w & MAPPED) ? 2 * sizeof(size_t) : sizeof(size_t);
+  /* A mapped chunk has no neighbour whose first word it may borrow: its
+   * flag, times half a word, is that word (no select: every append asks). */
+  size_t overhead = sizeof(size_t) + (w & MAPPED) * (sizeof(size_t) / 2);
   return static_cast<unsigned int>(chunk - overhead);
 }
 #elif defined(BRISK_STATIC)

@@ -152,6 +152,37 @@ TEST(a_million_appends) {
   CHECK(2 * v.capacity() <= 3 * v.size() + 2 * 3);
 }
 
+/* The room an append finds is what the program's own malloc_usable_size
+ * reports (the probe's, by either model): a reserved block takes that many
+ * appends, and the next one grows. */
+template <class V>
+static void room_by_the_query(const char* what, unsigned int header) {
+  static const probe::model models[] = {probe::EXACT, probe::DLMALLOC};
+  for (probe::model m : models) {
+    probe::set_model(m);
+    for (unsigned int n : {1u, 2u, 3u, 5u, 6u, 13u, 100u}) {
+      CONTEXT("%s, %s model, reserve(%u)", what, m == probe::EXACT ? "exact" : "dlmalloc", n);
+      V v;
+      probe::start();
+      v.reserve(n);
+      if (!CHECK_EQ(probe::calls(), 1u)) continue;
+      unsigned int room = (probe::usable_for(probe::last_request()) - header) / sizeof(int);
+      CHECK_EQ(v.capacity(), room);
+      unsigned int appended = 0;
+      while (probe::calls() == 1 && appended <= room) v.push_back(static_cast<int>(appended++));
+      CHECK_EQ(appended, room + 1); /* the last one found none and grew */
+      CHECK_EQ(probe::calls(), 2u);
+      CHECK_EQ(v.size(), appended);
+      for (unsigned int i = 0; i < v.size(); ++i) CHECK_EQ(v[i], static_cast<int>(i));
+    }
+  }
+}
+
+TEST(appends_find_the_room_the_programs_query_reports) {
+  room_by_the_query<vector<int>>("vector<int>", 0);
+  room_by_the_query<svector<int>>("svector<int>", WORD);
+}
+
 /* reserve, resize and the inserts of several elements take exactly what
  * they need, whatever the element type; shrink_to_fit gives the rest back. */
 template <class E>
