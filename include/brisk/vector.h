@@ -40,10 +40,10 @@ class BRISK_API vector_base {
   char* first() const { return begin; }
   char* last() const { return end; }
   void set_last(char* p) { end = p; }
-  unsigned int capacity_bytes() const { return begin ? brisk_usable_size(begin) : 0; }
-  /* Whether bytes more fit after the elements: one query (of null too,
-   * which answers 0), and the pointers read after it, so that nothing is
-   * kept across the call. */
+  /* The query answers 0 for null: no test of a block here. */
+  unsigned int capacity_bytes() const { return brisk_usable_size(begin); }
+  /* Whether bytes more fit after the elements: one query, and the pointers
+   * read after it, so that nothing is kept across the call. */
   bool room(unsigned int bytes) const {
     size_t usable = brisk_usable_size(begin);
     return usable - static_cast<size_t>(end - begin) >= bytes;
