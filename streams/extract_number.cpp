@@ -2,7 +2,6 @@
 #include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include "streams/internal.h"
 
@@ -16,29 +15,24 @@ static unsigned int integer_token_size(unsigned int bytes) { return bytes > 4 ? 
  * while (in >> v) ends once a last number met the end of input). A width from 1 to
  * size - 1 bounds the token as the program asked; otherwise a token the
  * buffer cannot hold fails (its rest stays in the stream) rather than pass
- * for a shorter number. A NUL byte read into the token is kept, so the end
- * is found as the last NUL: the bytes past the terminator keep their
- * non-zero fill. */
+ * for a shorter number. A NUL byte read into the token is kept: the end is
+ * the count read. */
 static const char* number_token(istream& is, char* tok, unsigned int size) {
-  istream::sentry k(is);
-  if (!k.ok) {
-    is.setstate(ios::failbit);
+  ios& b = is;
+  if (b.rdstate()) {
+    b.setstate(ios::failbit);
     return nullptr;
   }
-  unsigned int w = is.width();
+  unsigned int w = b.width();
   bool by_width = w >= 1 && w < size;
-  memset(tok, 1, size);
   tok[0] = 0;
-  is >> setw(by_width ? w + 1 : size);
-  extract_cstring(is, tok);
-  is.width(w);
-  const char* end = tok + size - 1;
-  while (*end) --end;
-  if (!by_width && end == tok + size - 1) {
-    int c = is.rdbuf()->sgetc();
-    if (c != EOF && !isspace(c)) is.setstate(ios::failbit);
+  unsigned int k = read_cstring(is, tok, by_width ? w : size - 1);
+  if (k == -1u) return tok;
+  if (!by_width && k == size - 1) {
+    int c = b.rdbuf()->sgetc();
+    if (c != EOF && !isspace(c)) b.setstate(ios::failbit);
   }
-  return end;
+  return tok + k;
 }
 
 /* A number's token as conv(tok, &end) converted it. */

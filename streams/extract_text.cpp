@@ -3,46 +3,59 @@
 #include <brisk/string.h>
 #include "streams/internal.h"
 
-istream& ws(istream& is) {
-  istream::sentry k(is);
-  if (!k.ok) {
-    is.setstate(ios::failbit);
-    return is;
-  }
-  streambuf* sb = is.rdbuf();
+/* The C library's isspace, asked only where a locale could differ: the
+ * portable graphic characters (! to ~) are white space in no POSIX locale
+ * and the space is in all of them. */
+static inline bool is_space(int c) {
+  if (static_cast<unsigned int>(c - '!') < 94) return false;
+  return c == ' ' || isspace(c);
+}
+
+/* ws's loop; false at the end of input. */
+static inline bool skip_space(streambuf* sb) {
   for (;;) {
     int c = sb->sbumpc();
-    if (c == EOF) {
-      is.setstate(ios::eofbit);
-      break;
-    }
-    if (!isspace(c)) {
+    if (c == EOF) return false;
+    if (!is_space(c)) {
       sb->sputbackc(static_cast<char>(c));
-      break;
+      return true;
     }
   }
+}
+
+istream& ws(istream& is) {
+  ios& b = is;
+  if (b.rdstate())
+    b.setstate(ios::failbit);
+  else if (!skip_space(b.rdbuf()))
+    b.setstate(ios::eofbit);
   return is;
 }
 
-/* Hands up to bound characters of the token at the stream's position to
- * store; white space ends it and stays in the stream. False, with failbit,
- * when the stream is not good. At the end of input eofbit is set, and
- * failbit too when nothing was taken. */
+/* ws, then up to bound characters of the token handed to store; white
+ * space ends it and stays in the stream. False, with failbit, when the
+ * stream is not good, also when ws met the end of input (with eofbit). At
+ * the end of input eofbit is set, and failbit too when nothing was taken. */
 template <class Store>
-static bool take_token(istream& is, unsigned int bound, Store store) {
-  istream::sentry k(is);
-  if (!k.ok) {
-    is.setstate(ios::failbit);
+static inline __attribute__((always_inline)) bool take_token(istream& is, unsigned int bound,
+                                                             Store store) {
+  ios& b = is;
+  if (b.rdstate()) {
+    b.setstate(ios::failbit);
     return false;
   }
-  streambuf* sb = is.rdbuf();
+  streambuf* sb = b.rdbuf();
+  if (!skip_space(sb)) {
+    b.setstate(ios::eofbit | ios::failbit);
+    return false;
+  }
   for (unsigned int n = 0; n < bound; ++n) {
     int c = sb->sbumpc();
     if (c == EOF) {
-      is.setstate(n ? ios::eofbit : ios::eofbit | ios::failbit);
+      b.setstate(n ? ios::eofbit : ios::eofbit | ios::failbit);
       break;
     }
-    if (isspace(c)) {
+    if (is_space(c)) {
       sb->sputbackc(static_cast<char>(c));
       break;
     }
@@ -51,18 +64,22 @@ static bool take_token(istream& is, unsigned int bound, Store store) {
   return true;
 }
 
+BRISK_HOT unsigned int read_cstring(istream& is, char* s, unsigned int bound) {
+  char* p = s;
+  if (!take_token(is, bound, [&p](char c) { *p++ = c; })) return -1u;
+  *p = 0;
+  return static_cast<unsigned int>(p - s);
+}
+
 /* Bound width - 1 (the terminator's place), none at width 0; the width
  * stays as it is. */
 istream& extract_cstring(istream& is, char* s) {
-  ws(is);
   unsigned int w = is.width();
-  char* p = s;
-  if (take_token(is, w ? w - 1 : -1u - 1, [&p](char c) { *p++ = c; })) *p = 0;
+  read_cstring(is, s, w ? w - 1 : -1u - 1);
   return is;
 }
 
 istream& operator>>(istream& is, string& s) {
-  ws(is);
   s.clear();
   unsigned int w = is.width();
   take_token(is, w ? w : -1u, [&s](char c) { s.push_back(c); });

@@ -36,12 +36,25 @@ ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int a
   return os;
 }
 
-/* Most items need no padding: they go to write at once. */
+/* Most items need no padding: width and adjustment reset, then write's
+ * first call to the buffer made here, so that an item costs one frame. */
+static inline __attribute__((always_inline)) ostream& put_item(ostream& os, const char* s,
+                                                               unsigned int n) {
+  ios& b = os;
+  if (n < b.width()) return write_padded(os, s, n, n, 0);
+  b.width(0);
+  b.setf(ios::right, ios::adjustfield);
+  if (b.rdstate() || !n) return os;
+  unsigned int m = b.rdbuf()->sputn(s, n);
+  if (!m)
+    b.setstate(ios::badbit);
+  else if (m < n)
+    os.write(s + m, n - m);
+  return os;
+}
+
 ostream& write_padded(ostream& os, const char* s, unsigned int n) {
-  if (n < os.width()) return write_padded(os, s, n, n, 0);
-  os.width(0);
-  os.setf(ios::right, ios::adjustfield);
-  return os.write(s, n);
+  return put_item(os, s, n);
 }
 
 ostream& operator<<(ostream& os, const char* s) {
@@ -50,7 +63,7 @@ ostream& operator<<(ostream& os, const char* s) {
 
 ostream& operator<<(ostream& os, const string& s) { return write_padded(os, s.data(), s.size()); }
 
-ostream& operator<<(ostream& os, char c) { return write_padded(os, &c, 1); }
+ostream& operator<<(ostream& os, char c) { return put_item(os, &c, 1); }
 
 /* The four texts in one block: "0" at 0, "1" at 2, "false" at 4, "true" at
  * 10. */

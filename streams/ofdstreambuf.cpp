@@ -49,11 +49,17 @@ int ofdstreambuf::overflow(int c) {
   return EOF;
 }
 
+/* Out of line, so that the common call below is a jump. */
+static __attribute__((noinline)) unsigned int write_through(ofdstreambuf* b, const char* s,
+                                                            unsigned int n) {
+  if (!b->flushBuffer()) return 0;
+  return b->write(s, n);
+}
+
 /* Blocks of 128 or more go out directly, after what is pending. */
 unsigned int ofdstreambuf::xsputn(const char* s, unsigned int n) {
   if (n < 128) return streambuf::xsputn(s, n);
-  if (!flushBuffer()) return 0;
-  return write(s, n);
+  return write_through(this, s, n);
 }
 
 int ofdstreambuf::sync() { return flushBuffer() ? 0 : -1; }

@@ -10,12 +10,14 @@ ostream& ostream::put(char c) {
   return *this;
 }
 
-/* sputn may take less than asked; only a call that takes nothing fails. */
+/* sputn may take less than asked; only a call that takes nothing fails.
+ * Every inserter ends here. */
 ostream& ostream::write(const char* s, unsigned int n) {
   sentry k(*this);
   if (!k.ok) return *this;
+  streambuf* sb = rdbuf();
   while (n) {
-    unsigned int m = rdbuf()->sputn(s, n);
+    unsigned int m = sb->sputn(s, n);
     if (!m) {
       setstate(badbit);
       break;

@@ -43,24 +43,33 @@ unsigned int streambuf::xsgetn(char* s, unsigned int n) {
 }
 
 /* Copy first: characters are left only when the area is full, so overflow
- * takes the next one. A block that fits, the common call, skips the loop. */
+ * takes the next one. A short block that fits, the common call, is copied
+ * without a call; the loop, for longer blocks too, is out of line, so that
+ * this path needs no frame. */
 unsigned int streambuf::xsputn(const char* s, unsigned int n) {
-  if (n && n <= static_cast<unsigned int>(epptr - pptr)) {
-    memcpy(pptr, s, n);
-    pptr += n;
+  if (n - 1 < 15 && n <= static_cast<unsigned int>(epptr - pptr)) {
+    char* p = pptr;
+    pptr = p + n;
+    copy_short(p, s, n);
     return n;
   }
-  unsigned int done = 0;
-  for (;;) {
-    unsigned int k = static_cast<unsigned int>(epptr - pptr);
-    if (k > n - done) k = n - done;
-    if (k) {
-      memcpy(pptr, s + done, k);
-      pptr += k;
-      done += k;
+  struct put {
+    static __attribute__((noinline)) unsigned int loop(streambuf* b, const char* s,
+                                                       unsigned int n) {
+      unsigned int done = 0;
+      for (;;) {
+        unsigned int k = static_cast<unsigned int>(b->epptr - b->pptr);
+        if (k > n - done) k = n - done;
+        if (k) {
+          memcpy(b->pptr, s + done, k);
+          b->pptr += k;
+          done += k;
+        }
+        if (done == n) return n;
+        if (b->overflow(static_cast<unsigned char>(s[done])) == EOF) return done;
+        ++done;
+      }
     }
-    if (done == n) return n;
-    if (overflow(static_cast<unsigned char>(s[done])) == EOF) return done;
-    ++done;
-  }
+  };
+  return put::loop(this, s, n);
 }

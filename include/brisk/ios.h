@@ -18,6 +18,9 @@
 #else
 #define BRISK_INLINE_API inline
 #endif
+/* Those whose body costs no more than a call to it: always inline, also
+ * where -Os would rather call. */
+#define BRISK_FORWARD_API BRISK_INLINE_API __attribute__((always_inline))
 
 class streambuf;
 

@@ -17,7 +17,7 @@ class BRISK_API ostream : virtual public ios {
   /* ok exactly when the stream's state is 0; nothing else. */
   class BRISK_API sentry {
    public:
-    BRISK_INLINE_API explicit sentry(ostream& os) : ok(os.rdstate() == 0) {}
+    BRISK_FORWARD_API explicit sentry(ostream& os) : ok(os.rdstate() == 0) {}
     explicit operator bool() const { return ok; }
     bool ok;
   };

@@ -47,17 +47,17 @@ class BRISK_API streambuf {
     }
     return overflow(static_cast<unsigned char>(c));
   }
-  BRISK_INLINE_API unsigned int sputn(const char* s, unsigned int n) { return xsputn(s, n); }
-  BRISK_INLINE_API unsigned int sgetn(char* s, unsigned int n) { return xsgetn(s, n); }
-  BRISK_INLINE_API unsigned int pubseekoff(unsigned int off, unsigned int dir,
-                                           unsigned int mode = ios::in | ios::out) {
+  BRISK_FORWARD_API unsigned int sputn(const char* s, unsigned int n) { return xsputn(s, n); }
+  BRISK_FORWARD_API unsigned int sgetn(char* s, unsigned int n) { return xsgetn(s, n); }
+  BRISK_FORWARD_API unsigned int pubseekoff(unsigned int off, unsigned int dir,
+                                            unsigned int mode = ios::in | ios::out) {
     return seekoff(off, dir, mode);
   }
-  BRISK_INLINE_API unsigned int pubseekpos(unsigned int pos,
-                                           unsigned int mode = ios::in | ios::out) {
+  BRISK_FORWARD_API unsigned int pubseekpos(unsigned int pos,
+                                            unsigned int mode = ios::in | ios::out) {
     return seekpos(pos, mode);
   }
-  BRISK_INLINE_API int pubsync() { return sync(); }
+  BRISK_FORWARD_API int pubsync() { return sync(); }
 
  protected:
   BRISK_INLINE_API void setg(char* b, char* g, char* e) {

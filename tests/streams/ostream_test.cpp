@@ -464,6 +464,61 @@ TEST(write_takes_what_the_buffer_accepts) {
   CHECK_EQ(full.rdstate(), unsigned(ios::badbit));
 }
 
+/* A recorder with room for 32. */
+struct roomy : recorder {
+  char big[32];
+  roomy() { setp(big, big + sizeof big); }
+};
+
+/* Every kind of item through a buffer that takes a few characters per call
+ * or none: the whole text in as many calls as it takes, or badbit from the
+ * first call that takes nothing, with what went before it written. */
+TEST(items_on_a_buffer_that_takes_part_or_nothing) {
+  static const struct {
+    const char* name;
+    void (*write)(ostream&);
+    const char* text;
+  } items[] = {
+      {"char", [](ostream& os) { os << 'c'; }, "c"},
+      {"int", [](ostream& os) { os << -12345; }, "-12345"},
+      {"unsigned long long", [](ostream& os) { os << 18446744073709551615ull; },
+       "18446744073709551615"},
+      {"double", [](ostream& os) { os << 2.25; }, "2.250000"},
+      {"text", [](ostream& os) { os << "abcdefghijklmnopq"; }, "abcdefghijklmnopq"},
+      {"bool", [](ostream& os) { os << boolalpha << false; }, "false"},
+  };
+  for (const auto& item : items) {
+    const unsigned int len = static_cast<unsigned int>(strlen(item.text));
+    for (unsigned int accept = 0; accept <= 3; ++accept) {
+      CONTEXT("%s, %u per call", item.name, accept);
+      roomy b;
+      b.accept = accept;
+      ostream os(&b);
+      item.write(os);
+      if (accept == 0) {
+        CHECK_EQ(b.calls, 1u);
+        CHECK_EQ(os.rdstate(), unsigned(ios::badbit));
+        CHECK_EQ(b.size(), 0u);
+      } else {
+        CHECK_EQ(b.calls, (len + accept - 1) / accept);
+        CHECK_EQ(os.rdstate(), 0u);
+        CHECK_BYTES(b.big, b.size(), item.text, len);
+      }
+    }
+    /* Room for two: those two, then a call that takes nothing. */
+    CONTEXT("%s into room for 2", item.name);
+    recorder r;
+    ostream os(&r);
+    os.write("..............", 14);
+    r.calls = 0;
+    item.write(os);
+    const unsigned int two = len < 2 ? len : 2;
+    CHECK_EQ(r.calls, len <= 2 ? 1u : 2u);
+    CHECK_EQ(os.rdstate(), len <= 2 ? 0u : unsigned(ios::badbit));
+    CHECK_BYTES(r.area + 14, r.size() - 14, item.text, two);
+  }
+}
+
 TEST(flush_and_endl) {
   recorder b;
   ostream os(&b);

@@ -242,3 +242,33 @@ TEST(block_loops_over_refills_and_drains) {
   b.overflow(EOF);
   CHECK_BYTES(b.out, b.out_n, "0123456789", 10);
 }
+
+/* sputn of every length to 40 from and to every alignment a word has, into
+ * a put area with room for one character less, exactly, and one more: all
+ * of a block that fits lands and nothing around it changes; of one that
+ * does not, what fits lands and overflow is asked for the next character. */
+TEST(blocks_of_every_length_and_alignment) {
+  char src[48];
+  for (unsigned int i = 0; i < sizeof src; ++i) src[i] = static_cast<char>('a' + i % 26);
+  for (unsigned int n = 0; n <= 40; ++n)
+    for (unsigned int from = 0; from < 4; ++from)
+      for (unsigned int to = 0; to < 8; ++to)
+        for (int more = -1; more <= 1; ++more) {
+          if (n == 0 && more < 0) continue;
+          const unsigned int room = n + more;
+          CONTEXT("%u characters from offset %u to offset %u, room %u", n, from, to, room);
+          char dst[64];
+          memset(dst, 'G', sizeof dst);
+          open_buf b;
+          b.setp(dst + to, dst + to + room);
+          const unsigned int fits = room < n ? room : n;
+          CHECK_EQ(b.sputn(src + from, n), fits);
+          CHECK_EQ(b.put_next(), dst + to + fits);
+          CHECK_EQ(b.overflows, room < n ? 1 : 0);
+          CHECK_BYTES(dst + to, fits, src + from, fits);
+          bool guards = true;
+          for (unsigned int i = 0; i < sizeof dst; ++i)
+            if (i < to || i >= to + fits) guards = guards && dst[i] == 'G';
+          CHECK(guards);
+        }
+}
