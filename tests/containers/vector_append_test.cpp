@@ -93,30 +93,52 @@ TEST(appends_with_room_build_in_place) {
   appends_with_room<svector, by_moves>("svector, moved by constructors");
 }
 
-/* A full vector appends one of its own elements, the last and the first,
- * copied and moved: the value arrives whole after the growth, and every
- * element before it stays. */
+namespace {
+
+/* An int that is not moved as bytes; a move leaves -1 behind. */
+struct held {
+  int v;
+  held(int x) : v(x) {}
+  held(const held& h) : v(h.v) {}
+  held(held&& h) : v(h.v) { h.v = -1; }
+  held& operator=(const held& h) {
+    v = h.v;
+    return *this;
+  }
+  operator int() const { return v; }
+};
+
+}  // namespace
+
+/* A full vector appends one of its own elements, the last, the first or
+ * one between, copied and moved: the value arrives whole after the growth,
+ * and every element before it stays. */
 template <class V>
 static void own_elements_through_growth(const char* what) {
+  typedef typename V::value_type E;
   CONTEXT("%s", what);
   V v;
   v.push_back(0);
   for (int i = 0; i < 24; ++i) { /* a growth each, by half */
     while (v.size() < v.capacity()) v.push_back(static_cast<int>(v.size()));
     unsigned int n = v.size();
+    int want;
     switch (i % 4) {
-      case 0: v.push_back(v.back()); break;
-      case 1: v.push_back(v.front()); break;
-      case 2: v.emplace_back(v[n / 2]); break;
-      default: v.push_back(static_cast<typename V::value_type&&>(v[n - 1])); break;
+      case 0: v.push_back(v.back()); want = static_cast<int>(n - 1); break;
+      case 1: v.push_back(v.front()); want = 0; break;
+      case 2: v.emplace_back(v[n / 2]); want = static_cast<int>(n / 2); break;
+      default:
+        v.push_back(static_cast<E&&>(v[n - 1]));
+        want = static_cast<int>(n - 1);
+        v[n - 1] = static_cast<int>(n - 1); /* what the move took */
+        break;
     }
     if (!CHECK_EQ(v.size(), n + 1)) return;
-    int want = i % 4 == 1 ? 0 : i % 4 == 2 ? static_cast<int>(n / 2) : static_cast<int>(n - 1);
-    CHECK_EQ(v.back(), want);
+    CHECK_EQ(static_cast<int>(v.back()), want);
     for (unsigned int k = 0; k < n; ++k)
       if (v[k] != static_cast<int>(k)) {
         CONTEXT("growth %d, element %u", i, k);
-        CHECK_EQ(v[k], static_cast<int>(k));
+        CHECK_EQ(static_cast<int>(v[k]), static_cast<int>(k));
         return;
       }
     v.pop_back();
@@ -127,4 +149,6 @@ static void own_elements_through_growth(const char* what) {
 TEST(own_elements_appended_to_a_full_vector) {
   own_elements_through_growth<vector<int>>("vector<int>");
   own_elements_through_growth<svector<int>>("svector<int>");
+  own_elements_through_growth<vector<held>>("vector<held>");
+  own_elements_through_growth<svector<held>>("svector<held>");
 }
