@@ -2,7 +2,8 @@
 # message naming the flags; without either they compile.
 find_program(BRISK_CLANGXX clang++)
 set(brisk_refusal_compilers ${CMAKE_CXX_COMPILER})
-if(BRISK_CLANGXX AND NOT CMAKE_CROSSCOMPILING)
+# clang beside the build's own compiler, unless that is clang already.
+if(BRISK_CLANGXX AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(APPEND brisk_refusal_compilers ${BRISK_CLANGXX})
 endif()
 foreach(cxx IN LISTS brisk_refusal_compilers)
