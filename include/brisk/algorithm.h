@@ -216,16 +216,17 @@ template <class It>
 It unique(It first, It last) { return unique(first, last, brisk_equal_to()); }
 
 /* Binary searches over a range ordered by less (partitioned for v is
- * enough). Iterators that can jump halve the range in constant time, the
- * others step through it, with O(log n) comparisons either way. */
-template <class It, class T, class Less>
-It lower_bound(It first, It last, const T& v, Less less) {
+ * enough): the first element for which goes_right is false. Iterators that
+ * can jump halve the range in constant time, the others step through it,
+ * with O(log n) comparisons either way. */
+template <class It, class GoesRight>
+It brisk_partition_point(It first, It last, GoesRight goes_right) {
   int n = ::distance(first, last);
   while (n > 0) {
     int half = n / 2;
     It mid = first;
     ::advance(mid, half);
-    if (less(*mid, v)) {
+    if (goes_right(*mid)) {
       first = ++mid;
       n -= half + 1;
     } else {
@@ -233,6 +234,22 @@ It lower_bound(It first, It last, const T& v, Less less) {
     }
   }
   return first;
+}
+template <class T, class Less>
+struct brisk_below {
+  const T& v;
+  Less less;
+  template <class E> bool operator()(const E& e) { return less(e, v); }
+};
+template <class T, class Less>
+struct brisk_not_above {
+  const T& v;
+  Less less;
+  template <class E> bool operator()(const E& e) { return !less(v, e); }
+};
+template <class It, class T, class Less>
+It lower_bound(It first, It last, const T& v, Less less) {
+  return brisk_partition_point(first, last, brisk_below<T, Less>{v, less});
 }
 template <class It, class T>
 It lower_bound(It first, It last, const T& v) {
@@ -240,19 +257,7 @@ It lower_bound(It first, It last, const T& v) {
 }
 template <class It, class T, class Less>
 It upper_bound(It first, It last, const T& v, Less less) {
-  int n = ::distance(first, last);
-  while (n > 0) {
-    int half = n / 2;
-    It mid = first;
-    ::advance(mid, half);
-    if (!less(v, *mid)) {
-      first = ++mid;
-      n -= half + 1;
-    } else {
-      n = half;
-    }
-  }
-  return first;
+  return brisk_partition_point(first, last, brisk_not_above<T, Less>{v, less});
 }
 template <class It, class T>
 It upper_bound(It first, It last, const T& v) {
