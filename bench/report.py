@@ -15,6 +15,7 @@ import re
 import subprocess
 import sys
 
+import report_goals
 import report_mipsel
 
 PROFILE_ROWS = 8  # functions listed per profile
@@ -245,11 +246,13 @@ def findings(bench, size, calls, profiles):
         tables = sum(sec.get(k, 0) for k in (".dynsym", ".dynstr", ".hash", ".gnu.version", ".rel.dyn"))
         w("Of libbrisk.so's %.1f KiB of text (size(1)), the code (.text) is %.1f KiB and constants (.rodata) "
           "%.1f KiB; the dynamic symbol and relocation tables of its %d exported names (.dynsym, .dynstr, "
-          ".hash, .gnu.version, .rel.dyn) take %.1f KiB, the mangled names (.dynstr) alone %.1f KiB. The code "
-          "alone %s 48 KiB; those tables shrink only with fewer or shorter exported names."
+          ".hash, .gnu.version, .rel.dyn) take %.1f KiB, the mangled names (.dynstr) alone %.1f KiB; those tables "
+          "shrink only with fewer or shorter exported names. The code alone %s the %d KiB of its goal (the row "
+          "above says what it holds)."
           % (lb["text"] / 1024, sec.get(".text", 0) / 1024, sec.get(".rodata", 0) / 1024, lb["exports"],
              tables / 1024, sec.get(".dynstr", 0) / 1024,
-             "fits in" if sec.get(".text", 0) <= 49152 else "exceeds"))
+             "fits in" if sec.get(".text", 0) <= report_goals.TEXT_LIMIT else "exceeds",
+             report_goals.TEXT_LIMIT // 1024))
         w("")
     h = size["hello"]
     if h["brisk"]["instructions"] and h["libc"]["instructions"] and h["std"]["instructions"]:
@@ -308,8 +311,8 @@ WORKLOAD_GOALS = (("tree", "tree workloads (set, multiset, map, multimap, the co
                   ("str", "IPAddr6::str / inet_ntop", 0.3, False))
 
 
-def goals(bench, size):
-    """(goal, measured, limit, met, note) rows."""
+def goals(bench, size, host_profile=None):
+    """(goal, measured, limit, met) rows."""
     out = []
     h = size["hello"]
     su = h["brisk"]["startup"] / h["libc"]["startup"]
@@ -350,7 +353,7 @@ def goals(bench, size):
     bb, ss = m["brisk"] - m["brisk_base"], m["std"] - m["std_base"]
     out.append(("heap of 100,000 strings of 0-40 bytes, libbrisk / std::string, mipsel (objects included)",
                 "%d B / %d B = %.3f" % (bb, ss, bb / ss), "<= 0.84", bb / ss <= 0.84))
-    return out
+    return out + report_goals.rows(bench, size, host_profile)
 
 
 def size_label(r):
@@ -419,7 +422,9 @@ def main():
     size_text = open(os.path.join(res, "size.txt")).read().rstrip()
     target_file = os.path.join(res, "target.txt")
     target_text = open(target_file).read().rstrip() if os.path.exists(target_file) else ""
-    g = goals(bench, size)
+    prof_dir = os.path.join(res, "profile")
+    os.makedirs(prof_dir, exist_ok=True)
+    g = goals(bench, size, (lambda cmd: profile(cmd, prof_dir)) if do_profile else None)
     # A quick run's page is a check, not the record: it stays in the build tree.
     pagedir = os.path.join(root, "build", "performance") if bench.get("quick") else os.path.join(root, "docs")
     os.makedirs(pagedir, exist_ok=True)

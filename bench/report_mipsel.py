@@ -85,24 +85,29 @@ def startup_findings(size):
             "hello loading one empty shared object; the dynamic loader executes %s of them (%s for the empty object's "
             "hello). The loader looks up %d symbols for the libbrisk hello against %d. At load it resolves every "
             "global GOT entry but those of the functions it calls in other objects, which point at lazy stubs until "
-            "their first call: for libbrisk.so's %d entries and its %d relocations that name a symbol (all against vtables: "
-            "%s) it makes %d lookups, %d of its own data (vtables, VTTs, the standard streams, eAbortCause, which stay "
-            "interposable and so are looked up like any other symbol), %d of its own functions that a program may "
-            "replace and %d of the C library's. While its initialiser builds cin, cout and cerr it makes %d first "
-            "calls through lazy stubs (%s); main makes %d lookups, the exit %d." % (
+            "their first call: for libbrisk.so's %d entries and its %d relocations that name a symbol%s it makes %d "
+            "lookups, %d of the exported objects a program may hold copies of (cmake/copied_data.list: the standard "
+            "streams, eAbortCause and the like, which stay interposable), %d of its own functions that a program may "
+            "replace and %d of the C library's; its vtables and VTTs bind to its own definitions. While its "
+            "initialiser builds cin, cout and cerr it makes %d first calls through lazy stubs (%s); main makes %d "
+            "lookups, the exit %d." % (
                 "{:,}".format(b["total"]), b["total"] / e["total"], "{:,}".format(e["total"]), "{:,}".format(b["loader"]),
                 "{:,}".format(e["loader"]), total(b), total(e), lb["global_got"], lb["symbolic"],
-                ", ".join(lb["symbolic_names"]) or "none", lb["load"], k["data"], k["functions"], k["libc"], lb["init"],
-                ", ".join(lb["init_symbols"]) or "none", b["bindings"]["main"], b["bindings"]["exit"]))
+                " (%s)" % ", ".join(lb["symbolic_names"]) if lb["symbolic_names"] else "", lb["load"], k["data"],
+                k["functions"], k["libc"], lb["init"], ", ".join(lb["init_symbols"]) or "none", b["bindings"]["main"],
+                b["bindings"]["exit"]))
     if sm.get("lookup_cost"):
+        over = b["total"] - e["total"]
         text += (" One lookup costs about %s instructions (the libbrisk hello with every stub bound at start, "
-                 "LD_BIND_NOW=1, executes %s more for %d more lookups), so the %d extra lookups come to some %s of the "
-                 "%s instructions above the floor. Within %.2f the hello would execute at most %s: %s fewer, about %d "
-                 "lookups." % ("{:,}".format(round(sm["lookup_cost"])), "{:,}".format(sm["bind_now"]["total"] - b["total"]),
-                               sm["bind_now"]["extra_lookups"], extra, "{:,}".format(int(extra * sm["lookup_cost"])),
-                               "{:,}".format(b["total"] - e["total"]), STARTUP_LIMIT, "{:,}".format(limit),
-                               "{:,}".format(max(0, b["total"] - limit)),
-                               round(max(0, b["total"] - limit) / sm["lookup_cost"])))
+                 "LD_BIND_NOW=1, executes %s more for %d more lookups), so the %d extra lookups come to about %s "
+                 "instructions at that average; the libbrisk hello executes %s above the floor." % (
+                     "{:,}".format(round(sm["lookup_cost"])), "{:,}".format(sm["bind_now"]["total"] - b["total"]),
+                     sm["bind_now"]["extra_lookups"], extra, "{:,}".format(int(extra * sm["lookup_cost"])),
+                     "{:,}".format(over)))
+        if b["total"] > limit:
+            text += (" Within %.2f the hello would execute at most %s: %s fewer, about %d lookups." % (
+                STARTUP_LIMIT, "{:,}".format(limit), "{:,}".format(b["total"] - limit),
+                round((b["total"] - limit) / sm["lookup_cost"])))
     return text
 
 

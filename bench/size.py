@@ -97,6 +97,56 @@ def symbols_by_family(nm, objdir, lib):
     return fam
 
 
+def pic_costs(objdump, lib):
+    """Bytes of .text the o32 PIC calling convention takes: the $gp set-up
+    of each function that calls out or reaches global data (lui, addiu,
+    addu), its save in the frame, its reload after each call, and the load
+    of each call's target into $t9 from the GOT (the callee computes its
+    $gp from $t9, so a call the linker turned into bal keeps the load)."""
+    out = subprocess.run([objdump, "-d", "--no-show-raw-insn", lib], capture_output=True, text=True,
+                         check=True).stdout
+    n = dict(gp_setup=0, gp_save=0, gp_reload=0, target_load=0)
+    for line in out.split("\n"):
+        m = re.match(r"\s+[0-9a-f]+:\s+(\S+)\s*(\S*)", line)
+        if not m:
+            continue
+        op, a = m.groups()
+        if (op == "lui" and a.startswith("gp,")) or (op == "addiu" and a.startswith("gp,gp,")) or a == "gp,gp,t9":
+            n["gp_setup"] += 1
+        elif op == "sw" and a.startswith("gp,"):
+            n["gp_save"] += 1
+        elif op == "lw" and a.startswith("gp,"):
+            n["gp_reload"] += 1
+        elif op == "lw" and a.startswith("t9,") and a.endswith("(gp)"):
+            n["target_load"] += 1
+    res = {k: 4 * v for k, v in n.items()}
+    res["functions"] = n["gp_setup"] // 3
+    res["calls"] = n["target_load"]
+    return res
+
+
+def vbase_structors(nm, lib):
+    """Bytes of the constructors and destructors (every body: complete,
+    base-object, deleting, and their virtual thunks) of the classes with a
+    virtual base, the ones with a VTT."""
+    out = subprocess.run([nm, "--defined-only", "-S", lib], capture_output=True, text=True).stdout
+    syms = [p for p in (line.split() for line in out.split("\n")) if len(p) == 4]
+    classes = set()
+    for p in syms:
+        m = re.match(r"_ZTT(\d+)(\w+)", p[3])
+        if m:
+            classes.add(m.group(2)[:int(m.group(1))])
+    bodies = {}
+    for p in syms:
+        m = re.match(r"(?:_ZTv0_n\d+_|_Z)N(\d+)(\w+)", p[3])
+        if m and p[2].lower() == "t":
+            k = int(m.group(1))
+            cls, rest = m.group(2)[:k], m.group(2)[k:]
+            if cls in classes and re.match(r"(C[12]|D[012])E", rest):
+                bodies[p[0]] = int(p[1], 16)  # aliased forms share an address: counted once
+    return dict(classes=sorted(classes), bodies=len(bodies), bytes=sum(bodies.values()))
+
+
 def startup_medians(cmds, rounds, runs):
     """Start-up time of each command: the programs are timed side by side
     in several rounds (so that a change of the machine's load hits all of
@@ -172,6 +222,13 @@ def main():
                            file=os.path.getsize(lib), sections=sections(CROSS + "size", lib),
                            exports=exports(CROSS + "nm", lib))
     res["families"] = symbols_by_family(CROSS + "nm", objdir, lib)
+    res["libbrisk"]["pic"] = pic_costs(CROSS + "objdump", lib)
+    res["libbrisk"]["vbase"] = vbase_structors(CROSS + "nm", lib)
+    m16 = os.path.join(b, "mips16-lib", "libbrisk.so")
+    if os.path.exists(m16):
+        t, d, z = berkeley(CROSS + "size", m16)
+        res["mips16"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", m16, ".text"),
+                             file=os.path.getsize(m16))
     std = os.path.realpath(os.path.join(SYSROOT, "lib", "libstdc++.so.6"))
     t, d, z = berkeley(CROSS + "size", std)
     res["libstdcxx"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", std, ".text"),
@@ -233,6 +290,21 @@ def report(res):
     for name, x in (("libbrisk.so", lb), (ls["name"], ls)):
         out.append("| %s | %s | %s | %s | %s | %s |" % (name, kib(x["text"]), kib(x["data"]), kib(x["bss"]),
                                                        kib(x["dot_text"]), kib(x["file"])))
+    if res.get("mips16"):
+        x = res["mips16"]
+        out.append("| libbrisk.so, MIPS16e (preset mipsel-mips16) | %s | %s | %s | %s | %s |" % (
+            kib(x["text"]), kib(x["data"]), kib(x["bss"]), kib(x["dot_text"]), kib(x["file"])))
+    pic, vb = lb.get("pic"), lb.get("vbase")
+    if pic and vb:
+        out.append("")
+        out.append("Of libbrisk.so's .text (mipsel -Os), the o32 position-independent calling convention takes %s B: "
+                   "$gp set up in %d functions (%s B), saved in their frames (%s B) and reloaded after calls (%s B), "
+                   "and %d loads of a call's target from the GOT (%s B). The constructors and destructors of the %d "
+                   "classes with a virtual base (%s) take %s B in %d bodies." % (
+                       "{:,}".format(sum(pic[k] for k in ("gp_setup", "gp_save", "gp_reload", "target_load"))),
+                       pic["functions"], "{:,}".format(pic["gp_setup"]), "{:,}".format(pic["gp_save"]),
+                       "{:,}".format(pic["gp_reload"]), pic["calls"], "{:,}".format(pic["target_load"]),
+                       len(vb["classes"]), ", ".join(vb["classes"]), "{:,}".format(vb["bytes"]), vb["bodies"]))
     out.append("")
     out.append("libbrisk.so per family (mipsel -Os): sizes of the library's own functions and constants (text), "
                "variables (data, bss), each given to the family whose objects define it")

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Size and start-up: builds the mipsel library with -Os (preset mipsel, in
-# build-bench/mipsel-lib), the "hello, world" and string programs for
+# build-bench/mipsel-lib, and as MIPS16e in build-bench/mips16-lib), the "hello, world" and string programs for
 # mipsel (bench_build in bench/deps.sh, run under qemu-mipsel) and for the
 # host, and prints libbrisk.so's text, data and bss per family beside
 # libstdc++.so.6 of the cross sysroot, and the hello programs' size,
@@ -18,6 +18,9 @@ dir=${BENCH_DIR:-build-bench}
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset mipsel -B "$dir/mipsel-lib" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$dir/mipsel-lib" -j "$jobs" --target brisk >/dev/null
+# The same library as MIPS16e, for its size alone.
+cmake --preset mipsel-mips16 -B "$dir/mips16-lib" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$dir/mips16-lib" -j "$jobs" --target brisk >/dev/null
 
 hello="hello.brisk hello.std hello.libc hello.brisk.heap hello.std.heap hello.libc.heap hello.empty"
 bench_build mipsel $hello strings.brisk.heap strings.std.heap

@@ -1,0 +1,228 @@
+"""The goals judged in instructions on both targets, for report.py: each
+row gives the host's and mipsel's ratios, and where a goal is missed, what
+holds it, in figures of the same run.
+
+Host: callgrind's counts of the pair, every size of the workload table and
+the mipsel size (outside the host's loader). mipsel: mips-icount's counts
+outside the dynamic loader at the mipsel size."""
+import os
+import re
+
+import target
+
+TREES = [("multiset<int> insert", "std::multiset"), ("multiset<int> insert+find+erase", "std::multiset"),
+         ("set<int> insert+find+erase", "std::set"),
+         ("map<int,unsigned> ++m[k]+find+erase", "std::map<int,unsigned>"),
+         ("multimap<int,unsigned> insert+find+erase", "std::multimap<int,unsigned>")]
+CORE = [("tree_base through its callbacks", "std::multiset, comparator by pointer")]
+WORDS = [("map<string,unsigned> word count", "std::map<std::string,unsigned>")]
+PUSH = [("vector<int> push_back", "std::vector"), ("vector<int> reserve+push_back", "std::vector")]
+INTS = [("ostringstream << int", "std::ostringstream")]
+DOUBLES = [("ostringstream << double", "std::ostringstream"), ("ostringstream << double", "snprintf %.6f"),
+           ("ofstream << double", "std::ofstream"), ("ofstream << double", "fprintf %.6f")]
+READ = [("ifstream >> int", "std::ifstream")]
+TEXT_LIMIT = 44 * 1024
+
+
+def spec(bench, pair):
+    for s in bench.get("target") or []:
+        if (s["label"], s["ref_label"]) == pair and s.get("ratio"):
+            return s
+    return None
+
+
+def host_ratios(bench, pair):
+    """Instruction ratios of the pair on the host: every counted size of
+    the workload table, and the mipsel size."""
+    out = [r["instr_brisk"] / r["instr_ref"] for r in bench["rows"]
+           if (r["label"], r["ref_label"]) == pair and r["instr_brisk"] and r["instr_ref"]]
+    s = spec(bench, pair)
+    if s and target.ratio(s, "host"):
+        out.append(target.ratio(s, "host"))
+    return out
+
+
+def span(xs):
+    return "%.2f" % xs[0] if len(xs) == 1 else "%.2f-%.2f" % (min(xs), max(xs))
+
+
+def judge(bench, pairs, limit):
+    """(text, met, pairs missing on mipsel, host rows missing) of a goal
+    over its pairs."""
+    parts, met, missing = [], True, []
+    host_missing = [r for r in bench["rows"] if (r["label"], r["ref_label"]) in pairs and r["instr_brisk"]
+                    and r["instr_ref"] and r["instr_brisk"] > limit * r["instr_ref"]]
+    for pair in pairs:
+        h = host_ratios(bench, pair)
+        s = spec(bench, pair)
+        if not h or not s:
+            parts.append("%s vs %s: not measured" % pair)
+            met = False
+            continue
+        ok = max(h) <= limit and s["ratio"] <= limit
+        met = met and ok
+        if s["ratio"] > limit:
+            missing.append(s)
+        parts.append("%s vs %s: host %s, mipsel %.2f" % (pair[0], pair[1], span(h), s["ratio"]))
+    return "; ".join(parts), met, missing, host_missing
+
+
+def per(s, x):
+    return x / float(s["n"] * s["reps"])
+
+
+def split(s):
+    """Instructions per element on mipsel: the libbrisk program's own code,
+    libbrisk.so, and the reference's own code and libstdc++.so."""
+    b, r = s["mipsel_brisk"], s["mipsel_ref"]
+    lb, ls = target.in_object(b, "libbrisk.so"), target.in_object(r, "libstdc++.so")
+    return dict(extra=per(s, target.outside_loader(b) - target.outside_loader(r)), lib_b=per(s, lb),
+                lib_r=per(s, ls), own_b=per(s, target.in_object(b, s["mipsel_cmd_brisk"][0].rsplit("/", 1)[-1])),
+                own_r=per(s, target.in_object(r, s["mipsel_cmd_ref"][0].rsplit("/", 1)[-1])))
+
+
+def in_functions(s, *needles):
+    """Instructions per element the libbrisk program spent on mipsel in the
+    functions whose names hold any of needles."""
+    return per(s, sum(k for fns in s["mipsel_brisk"]["top"].values() for k, fn in fns
+                      if any(n in fn for n in needles)))
+
+
+def held_words(missing, host_missing, profile):
+    """The word count misses on the host alone, at its largest size."""
+    r = max(host_missing, key=lambda x: x["n"])
+    words = r["n"] * r["reps"]
+    text = ("on the host at %s words (a vocabulary of %s) the libbrisk program executes %.0f instructions per word "
+            "more (%.2f); it makes %s allocations against %s, a block for every key, where std::string keeps up to "
+            "15 bytes inside the object (libbrisk's string is two pointers)" % (
+                "{:,}".format(words), "{:,}".format(r["n"] // 20 + 100),
+                (r["instr_brisk"] - r["instr_ref"]) / float(words), r["instr_brisk"] / float(r["instr_ref"]),
+                "{:,}".format(r["allocs_brisk"]), "{:,}".format(r["allocs_ref"])))
+    tops = [profile(r["cmd_" + side]) for side in ("brisk", "ref")] if profile else None
+    if tops and all(t[1] for t in tops):
+        text += ("; callgrind's top functions, libbrisk: %s; reference: %s. The comparisons of the deeper tree take "
+                 "the most on both sides: libbrisk's descents test the first bytes inline and call string::compare "
+                 "(bytes ordered as signed values, a word at a time), the reference calls the C library's "
+                 "vectorised memcmp" % tuple(", ".join("`%s` %.1f%%" % (where(name), share)
+                                                       for share, name in t[1][:3]) for t in tops))
+    return text
+
+
+def where(name):
+    """file:function of a callgrind name, the file's base name only, the
+    function without its parameters (main is where the inlined code of a
+    header lands)."""
+    m = re.match(r"([^:]*\.[A-Za-z]+):(.*)$", name)
+    f, fn = (os.path.basename(m.group(1)) + ":", m.group(2)) if m else ("", name)
+    return f + fn.split("(")[0]
+
+
+def held_trees(missing, host_missing, profile):
+    if not missing:
+        return ""
+    s = max(missing, key=lambda x: x["ratio"])
+    f = split(s)
+    return ("on mipsel %s executes %.0f instructions per element more than %s (%s): libbrisk.so %.0f per element "
+            "against libstdc++.so's %.0f, the programs' own code %.0f against %.0f; in libbrisk.so "
+            "`insert_node` %.0f, `unlink_node` %.0f, `tree_base::erase` %.0f per element. The core's exported "
+            "`insert_node` returns its iterator in memory (o32 returns every structure through a hidden pointer) "
+            "and, for a node that goes right, asks the comparator once more through its pointer (its side rule), "
+            "where `_Rb_tree_insert_and_rebalance` is told the side and returns nothing; the -O2 reference "
+            "inlines its descent with the comparison, the -Os program calls `tree_find` out of line" % (
+                s["label"], f["extra"], s["ref_label"], "%.2f" % s["ratio"], f["lib_b"], f["lib_r"], f["own_b"],
+                f["own_r"], in_functions(s, "insert_node"), in_functions(s, "unlink_node"),
+                in_functions(s, "tree_base::erase")))
+
+
+def held_core(missing, host_missing, profile):
+    if not missing:
+        return ""
+    s = missing[0]
+    f = split(s)
+    return ("on mipsel %.0f instructions per element more: libbrisk.so %.0f per element against libstdc++.so's "
+            "%.0f, the programs' own code %.0f against %.0f. The comparison is a call through a pointer on both "
+            "sides (`core_less` %.0f per element); the core's descents, `tree_base::find` %.0f and "
+            "`insert_equal` %.0f per element, are exported functions compiled position-independent, with the "
+            "$gp set-up and GOT loads of every call out, where the reference's `_Rb_tree` code is inlined into "
+            "the program" % (f["extra"], f["lib_b"], f["lib_r"], f["own_b"], f["own_r"],
+                             in_functions(s, "core_less"), in_functions(s, "tree_base::find"),
+                             in_functions(s, "insert_equal")))
+
+
+def held_push(missing, host_missing, profile):
+    if not missing:
+        return ""
+    parts = []
+    for s in missing:
+        f = split(s)
+        q = in_functions(s, "malloc_usable_size", "sizeOfAllocatedMem")
+        parts.append("%s: %.0f instructions more per push_back on mipsel, %.0f of them in libbrisk.so's "
+                     "usable-size query%s" % (s["label"], f["extra"], q, "" if q else " (its cost is in the C "
+                                                                                     "library, which has no symbols)"))
+    return ("; ".join(parts) + ". The vector stores no capacity (its layout is two pointers), so every push_back "
+            "asks the allocator how much its block holds (an exported call and the C library's "
+            "malloc_usable_size), where std::vector compares two pointers")
+
+
+def held_doubles(missing, host_missing, profile):
+    if not missing:
+        return ""
+    parts = []
+    for s in missing:
+        f = split(s)
+        parts.append("%s vs %s %.0f instructions more per double (libbrisk.so %.0f per double)" % (
+            s["label"], s["ref_label"], f["extra"], f["lib_b"]))
+    return ("on mipsel " + "; ".join(parts) + ": both sides print the same snprintf(\"%.6f\") text, so what the "
+            "bare C call lacks is the stream layer per item (the inserter's flags, width and precision, its "
+            "buffer, the write into the stream's buffer), which can only add to it")
+
+
+def held_text(size):
+    lb = size["libbrisk"]
+    pic, vb, m16 = lb.get("pic"), lb.get("vbase"), size.get("mips16")
+    text = "%s B over the limit" % "{:,}".format(lb["dot_text"] - TEXT_LIMIT)
+    if pic and vb:
+        text += ("; the o32 position-independent calling convention takes %s B of it ($gp set-up in %d functions "
+                 "%s B, its saves and reloads %s B, %d loads of call targets from the GOT %s B), the constructors "
+                 "and destructors of the %d classes with a virtual base %s B in %d bodies (see Size, start-up "
+                 "and memory)" % (
+                     "{:,}".format(sum(pic[k] for k in ("gp_setup", "gp_save", "gp_reload", "target_load"))),
+                     pic["functions"], "{:,}".format(pic["gp_setup"]), "{:,}".format(pic["gp_save"] + pic["gp_reload"]),
+                     pic["calls"], "{:,}".format(pic["target_load"]), len(vb["classes"]), "{:,}".format(vb["bytes"]),
+                     vb["bodies"]))
+    if m16:
+        text += "; the same library as MIPS16e has %s B of .text, %s" % (
+            "{:,}".format(m16["dot_text"]), "within the limit" if m16["dot_text"] <= TEXT_LIMIT else "over it too")
+    return text
+
+
+GOALS = [  # goal, pairs, limit, what holds a miss
+    ("typed set, multiset, map, multimap (insert, find, erase) / the GNU C++ library's", TREES, 1.0, held_trees),
+    ("tree_base through its callbacks / std::multiset with a function-pointer comparator", CORE, 1.0, held_core),
+    ("map<string,unsigned> word count / std::map<std::string,unsigned>", WORDS, 1.0, held_words),
+    ("vector<int>::push_back, without and with reserve / std::vector", PUSH, 1.2, held_push),
+    ("ints into ostringstream / std::ostringstream", INTS, 0.8, None),
+    ("doubles into ostringstream and ofstream / the GNU C++ library's and the C library's", DOUBLES, 1.0,
+     held_doubles),
+    ("ifstream >> int / std::ifstream, user-space instructions", READ, 1.0, None),
+]
+
+
+def rows(bench, size, profile=None):
+    """(goal, measured, limit, met) rows of the goals in instructions;
+    profile(cmd) gives callgrind's (total, [(share, function)]) of a host
+    program, for a goal missed on the host alone."""
+    out = []
+    for name, pairs, limit, held in GOALS:
+        text, met, missing, host_missing = judge(bench, pairs, limit)
+        why = held(missing, host_missing, profile) if not met and held and (missing or host_missing) else ""
+        if why:
+            text += ". Held by: " + why
+        out.append((name + " (instructions, host and mipsel)", text, "<= %.1f" % limit, met))
+    lb = size["libbrisk"]
+    met = lb["dot_text"] <= TEXT_LIMIT
+    out.append(("libbrisk.so .text, mipsel -Os", "%s B (%.1f KiB)%s" % (
+        "{:,}".format(lb["dot_text"]), lb["dot_text"] / 1024.0, "" if met else ". Held by: " + held_text(size)),
+        "<= 44 KiB", met))
+    return out
+
