@@ -190,6 +190,10 @@ def held_text(size):
                      pic["functions"], "{:,}".format(pic["gp_setup"]), "{:,}".format(pic["gp_save"] + pic["gp_reload"]),
                      pic["calls"], "{:,}".format(pic["target_load"]), len(vb["classes"]), "{:,}".format(vb["bytes"]),
                      vb["bodies"]))
+    sp = lb.get("speed")
+    if sp:
+        text += "; the tree core built for speed (-O2) takes %s B more than at -Os" % "{:,}".format(
+            sp["built"] - sp["small"])
     if m16:
         text += "; the same library as MIPS16e has %s B of .text, %s" % (
             "{:,}".format(m16["dot_text"]), "within the limit" if m16["dot_text"] <= TEXT_LIMIT else "over it too")

@@ -147,6 +147,28 @@ def vbase_structors(nm, lib):
     return dict(classes=sorted(classes), bodies=len(bodies), bytes=sum(bodies.values()))
 
 
+def code_bytes(tool, obj):
+    """Bytes of the code sections of an object file (size -A)."""
+    return sum(v for k, v in sections(tool, obj).items() if k.startswith(".text"))
+
+
+def speed_cost(objdir, root):
+    """What building the tree core for speed costs: the code of
+    containers/tree.cpp as the library builds it (-O2) and compiled again
+    with the library's own flags alone (-Os)."""
+    flags = {}
+    for line in open(os.path.join(objdir, "flags.make")):
+        k, sep, v = line.partition(" = ")
+        if sep:
+            flags[k.strip()] = v.split()
+    built = os.path.join(objdir, "containers", "tree.cpp.o")
+    small = os.path.join(tempfile.mkdtemp(prefix="size-"), "tree.o")
+    subprocess.run([CROSS + "g++"] + flags["CXX_DEFINES"] + flags["CXX_INCLUDES"] + flags["CXX_FLAGS"]
+                   + ["-c", os.path.join(root, "containers", "tree.cpp"), "-o", small], check=True)
+    return dict(file="containers/tree.cpp", built=code_bytes(CROSS + "size", built),
+                small=code_bytes(CROSS + "size", small))
+
+
 def startup_medians(cmds, rounds, runs):
     """Start-up time of each command: the programs are timed side by side
     in several rounds (so that a change of the machine's load hits all of
@@ -224,6 +246,7 @@ def main():
     res["families"] = symbols_by_family(CROSS + "nm", objdir, lib)
     res["libbrisk"]["pic"] = pic_costs(CROSS + "objdump", lib)
     res["libbrisk"]["vbase"] = vbase_structors(CROSS + "nm", lib)
+    res["libbrisk"]["speed"] = speed_cost(objdir, root)
     m16 = os.path.join(b, "mips16-lib", "libbrisk.so")
     if os.path.exists(m16):
         t, d, z = berkeley(CROSS + "size", m16)
@@ -305,6 +328,12 @@ def report(res):
                        pic["functions"], "{:,}".format(pic["gp_setup"]), "{:,}".format(pic["gp_save"]),
                        "{:,}".format(pic["gp_reload"]), pic["calls"], "{:,}".format(pic["target_load"]),
                        len(vb["classes"]), ", ".join(vb["classes"]), "{:,}".format(vb["bytes"]), vb["bodies"]))
+    sp = lb.get("speed")
+    if sp:
+        out.append("The tree core (%s) is built with -O2 inside the -Os library, for speed: its code takes %s B, "
+                   "%s B more than at -Os (%s B)." % (sp["file"], "{:,}".format(sp["built"]),
+                                                       "{:,}".format(sp["built"] - sp["small"]),
+                                                       "{:,}".format(sp["small"])))
     out.append("")
     out.append("libbrisk.so per family (mipsel -Os): sizes of the library's own functions and constants (text), "
                "variables (data, bss), each given to the family whose objects define it")
