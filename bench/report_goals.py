@@ -127,8 +127,8 @@ def held_trees(missing, host_missing, profile):
     return ("on mipsel %s executes %.0f instructions per element more than %s (%s): libbrisk.so %.0f per element "
             "against libstdc++.so's %.0f, the programs' own code %.0f against %.0f; in libbrisk.so "
             "`insert_node` %.0f, `unlink_node` %.0f, `tree_base::erase` %.0f per element. The core's exported "
-            "`insert_node` returns its iterator in memory (o32 returns every structure through a hidden pointer) "
-            "and, for a node that goes right, asks the comparator once more through its pointer (its side rule), "
+            "`insert_node` returns its iterator in memory (o32 returns every structure through a hidden pointer, "
+            "which also pushes its last argument onto the stack) and, for a node that goes right, asks the comparator once more through its pointer (its side rule), "
             "where `_Rb_tree_insert_and_rebalance` is told the side and returns nothing; the -O2 reference "
             "inlines its descent with the comparison, the -Os program calls `tree_find` out of line" % (
                 s["label"], f["extra"], s["ref_label"], "%.2f" % s["ratio"], f["lib_b"], f["lib_r"], f["own_b"],
