@@ -1,16 +1,10 @@
-#include <stdlib.h>
-
 #include <brisk/new.h>
 #include "runtime/internal.h"
 
 const char* eAbortCause;
 
-void brisk_fatal(const char* msg) {
-  eAbortCause = msg;
-  /* The store must be visible to a SIGABRT handler before abort runs. */
-  __asm__ __volatile__("" ::: "memory");
-  abort();
-}
+/* Out of line: in the cold callers below a call is shorter than the stop. */
+__attribute__((noinline)) void brisk_fatal(const char* msg) { brisk_stop(msg); }
 
 extern "C" BRISK_API BRISK_REPLACEABLE void __cxa_pure_virtual() { brisk_fatal("pure virtual function called"); }
 /* Compilers fill the vtable slot of a deleted virtual function with it;

@@ -3,6 +3,10 @@
 #include <brisk/string.h>
 #include "streams/internal.h"
 
+/* The extractors' character loops: -Os would call the headers' inline
+ * character operations (sbumpc, sputbackc) out of line. */
+#define BRISK_HOT __attribute__((flatten))
+
 /* The C library's isspace, asked only where a locale could differ: the
  * portable graphic characters (! to ~) are white space in no POSIX locale
  * and the space is in all of them. */

@@ -2,36 +2,8 @@
 #ifndef BRISK_STREAMS_INTERNAL_H
 #define BRISK_STREAMS_INTERNAL_H
 
-#include <string.h>
-
 #include <brisk/istream.h>
 #include <brisk/new.h>
-
-/* The extractors' character loops: -Os would call the headers' inline
- * character operations (sbumpc, sputbackc) out of line. */
-#define BRISK_HOT __attribute__((flatten))
-
-/* A block of fewer than 16 characters, copied without a call: below a few
- * words the C library's memcpy costs more in its call than in the copy.
- * From 4 up, a word from each end and, from 8, one more from each (the
- * words may overlap). Unaligned words, read and written as such. */
-typedef unsigned int __attribute__((aligned(1), may_alias)) unaligned_word;
-static inline __attribute__((always_inline)) void copy_short(char* d, const char* s,
-                                                             unsigned int n) {
-  typedef unaligned_word w;
-  if (n >= 4) {
-    w a = *reinterpret_cast<const w*>(s), b = *reinterpret_cast<const w*>(s + n - 4);
-    if (n >= 8) {
-      w c = *reinterpret_cast<const w*>(s + 4), e = *reinterpret_cast<const w*>(s + n - 8);
-      *reinterpret_cast<w*>(d + 4) = c;
-      *reinterpret_cast<w*>(d + n - 8) = e;
-    }
-    *reinterpret_cast<w*>(d) = a;
-    *reinterpret_cast<w*>(d + n - 4) = b;
-  } else {
-    for (unsigned int i = 0; i < n; ++i) d[i] = s[i];
-  }
-}
 
 /* 8 with ios::oct, else 16 with ios::hex, else 10. */
 static inline int number_base(unsigned int flags) {

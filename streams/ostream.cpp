@@ -11,7 +11,8 @@ ostream& ostream::put(char c) {
 }
 
 /* sputn may take less than asked; only a call that takes nothing fails.
- * Every inserter ends here. */
+ * Padded items are written through here piece by piece; an unpadded one
+ * makes its first sputn itself and comes here only for what that left. */
 ostream& ostream::write(const char* s, unsigned int n) {
   sentry k(*this);
   if (!k.ok) return *this;

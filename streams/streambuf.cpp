@@ -42,6 +42,28 @@ unsigned int streambuf::xsgetn(char* s, unsigned int n) {
   return n;
 }
 
+/* A block of fewer than 16 characters, copied without a call: below a few
+ * words the C library's memcpy costs more in its call than in the copy.
+ * From 4 up, a word from each end and, from 8, one more from each (the
+ * words may overlap). Unaligned words, read and written as such. */
+typedef unsigned int __attribute__((aligned(1), may_alias)) unaligned_word;
+static inline __attribute__((always_inline)) void copy_short(char* d, const char* s,
+                                                             unsigned int n) {
+  typedef unaligned_word w;
+  if (n >= 4) {
+    w a = *reinterpret_cast<const w*>(s), b = *reinterpret_cast<const w*>(s + n - 4);
+    if (n >= 8) {
+      w c = *reinterpret_cast<const w*>(s + 4), e = *reinterpret_cast<const w*>(s + n - 8);
+      *reinterpret_cast<w*>(d + 4) = c;
+      *reinterpret_cast<w*>(d + n - 8) = e;
+    }
+    *reinterpret_cast<w*>(d) = a;
+    *reinterpret_cast<w*>(d + n - 4) = b;
+  } else {
+    for (unsigned int i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
 /* Copy first: characters are left only when the area is full, so overflow
  * takes the next one. A short block that fits, the common call, is copied
  * without a call; the loop, for longer blocks too, is out of line, so that
