@@ -58,7 +58,7 @@ void bytes::reserve_int(unsigned int n) {
   unsigned long long want = 2ull * size;
   if (want < 16) want = 16;
   if (want < n) want = n;
-  alloc_int(bytes_saturated(want));
+  alloc_int(brisk_saturated(want));
   bytes_copy(b_, old, size);
   e_ = b_ + size;
   free(old);
@@ -75,7 +75,7 @@ void bytes::reserve(unsigned int n) {
 unsigned char* bytes::insert_int(unsigned char* pos, unsigned int n) {
   unsigned int i = pos - b_;
   unsigned int size = e_ - b_;
-  reserve_int(bytes_saturated(1ull * size + n));
+  reserve_int(brisk_saturated(1ull * size + n));
   unsigned char* gap = b_ + i;
   bytes_move(gap + n, gap, e_ - gap);
   e_ += n;

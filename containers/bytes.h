@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <brisk/contiguous.h>
 #include "runtime/internal.h"
 
 /* Their ranges may be empty and null (a vector without block), which
@@ -17,18 +18,10 @@ static inline void bytes_copy(void* to, const void* from, size_t n) {
   if (n) memcpy(to, from, n);
 }
 
-/* Byte counts are worked out in 64 bits (count * size, size + k, doubling,
- * the header word); one past 32 bits becomes ~0u, which no block can hold,
- * so that the request is refused and the caller's out-of-memory stop fires
- * instead of a wrapped, smaller block being taken. */
-static inline unsigned int bytes_saturated(unsigned long long n) {
-  return n >> 32 ? ~0u : static_cast<unsigned int>(n);
-}
-
 /* The bytes of a pointer range; only a 64-bit address space has longer
  * ones than 32 bits can count. */
 static inline unsigned int bytes_between(const void* first, const void* last) {
-  return bytes_saturated(static_cast<size_t>(static_cast<const char*>(last) -
+  return brisk_saturated(static_cast<size_t>(static_cast<const char*>(last) -
                                              static_cast<const char*>(first)));
 }
 

@@ -23,7 +23,7 @@ void svector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
   if (fits(*this, bytes)) return;
   unsigned int size = last() - begin;
   unsigned long long want = 1ull * grown_capacity(bytes, elemSize) + WORD;
-  char* block = static_cast<char*>(malloc8(bytes_saturated(want)));
+  char* block = static_cast<char*>(malloc8(brisk_saturated(want)));
   if (!block) brisk_fatal("svector_base::reserve_raw out of memory");
   bytes_copy(block + WORD, begin, size);
   if (begin) free(block_of(begin));
@@ -35,7 +35,7 @@ char* svector_base::insert_raw(char* pos, unsigned int count, unsigned int elemS
   unsigned long long k = 1ull * count * elemSize;
   unsigned int i = pos - begin;
   unsigned int size = last() - begin;
-  unsigned int need = bytes_saturated(size + k);
+  unsigned int need = brisk_saturated(size + k);
   if (!fits(*this, need)) reserve_raw(need, elemSize);
   if (!begin) return nullptr;
   char* gap = begin + i;

@@ -142,7 +142,8 @@ static inline bool insert_fixup(rbnode*& x, size_t& xw, rbnode* p, size_t pw, rb
   return true;
 }
 
-/* Inline in both insert_node members: every insertion runs it. */
+/* Inline in tree_base::insert_node and in link_counted, through which every
+ * other insertion links: every insertion runs it. */
 static inline __attribute__((always_inline)) void link_node(rbnode* h, rbnode* y, rbnode* z, bool left) {
   if (left) {
     y->left = z;

@@ -24,9 +24,9 @@ static inline bool fits(const vector_base& v, unsigned int bytes) { return v.cap
 
 /* Exact growth: memory first; the allocator's slack is the only
  * amortisation (the typed appends add their own). */
-void vector_base::reserve_raw(unsigned int bytes, unsigned int elemSize) {
+void vector_base::reserve_raw(unsigned int bytes, unsigned int) {
   if (fits(*this, bytes)) return;
-  char* block = static_cast<char*>(malloc8(grown_capacity(bytes, elemSize)));
+  char* block = static_cast<char*>(malloc8(bytes));
   if (!block) brisk_fatal("vector_base::reserve_raw out of memory");
   unsigned int size = end - begin;
   bytes_copy(block, begin, size);
@@ -40,7 +40,7 @@ char* vector_base::insert_raw(char* pos, unsigned int count, unsigned int elemSi
   unsigned int i = pos - begin;
   if (!k) return pos;
   unsigned int size = end - begin;
-  unsigned int need = bytes_saturated(size + k);
+  unsigned int need = brisk_saturated(size + k);
   if (!fits(*this, need)) reserve_raw(need, elemSize);
   char* gap = begin + i;
   bytes_move(gap + k, gap, end - gap);

@@ -24,11 +24,12 @@
 
 #include <brisk/iterator.h>
 #include <brisk/new.h>
-#include <brisk/node_alloc.h>
 #include <brisk/utility.h>
 
-/* Past 32 bits a byte count becomes ~0u, which no block can hold: the
- * core's out-of-memory stop fires rather than a wrapped, smaller request. */
+/* Byte counts are worked out in 64 bits (count * size, size + k, doubling,
+ * the header word); past 32 bits one becomes ~0u, which no block can hold,
+ * so that the request is refused and the out-of-memory stop fires instead
+ * of a wrapped, smaller block being taken. */
 inline unsigned int brisk_saturated(unsigned long long n) {
   return n >> 32 ? ~0u : static_cast<unsigned int>(n);
 }
@@ -38,9 +39,6 @@ inline unsigned int brisk_saturated(unsigned long long n) {
  * own definition, the C library's or a sanitizer's answers), without the
  * call of sizeOfAllocatedMem around it. */
 extern "C" size_t brisk_usable_size(void* block) __asm__("malloc_usable_size");
-
-/* at() with an index past the end: the fatal stop, naming the container. */
-[[noreturn]] inline void brisk_bad_index(const char* what) { brisk_out_of_memory(what); }
 
 template <class T, class Core>
 class contiguous {
@@ -207,9 +205,10 @@ class contiguous {
   void swap(contiguous& v) { c_.swap_raw(v.c_); }
 
  protected:
-  /* at() of the derived vector, which names itself in the stop. */
+  /* at() of the derived vector, which names itself in the stop: an index
+   * past the end ends the process. */
   T& checked(unsigned int i, const char* stop) const {
-    if (i >= size()) brisk_bad_index(stop);
+    if (i >= size()) brisk_stop(stop);
     return first()[i];
   }
 
@@ -314,10 +313,7 @@ class contiguous {
 
 template <class T, class C>
 bool operator==(const contiguous<T, C>& a, const contiguous<T, C>& b) {
-  if (a.size() != b.size()) return false;
-  for (const T *p = a.begin(), *q = b.begin(); p != a.end(); ++p, ++q)
-    if (!(*p == *q)) return false;
-  return true;
+  return brisk_range_equal(a.begin(), a.end(), a.size(), b.begin(), b.size());
 }
 template <class T, class C>
 bool operator!=(const contiguous<T, C>& a, const contiguous<T, C>& b) { return !(a == b); }

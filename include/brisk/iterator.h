@@ -134,4 +134,24 @@ int distance(T* first, T* last) {
   return static_cast<int>(last - first);
 }
 
+/* The containers' == and <, as the standard compares them. Equal: as many
+ * elements (n and m, which the caller has without a walk) and equal ones in
+ * order. Less: the first difference decides by the elements' < alone;
+ * without one, the shorter range is the lesser. */
+template <class I, class J>
+bool brisk_range_equal(I i, I end, unsigned int n, J j, unsigned int m) {
+  if (n != m) return false;
+  for (; i != end; ++i, ++j)
+    if (!(*i == *j)) return false;
+  return true;
+}
+template <class I, class J>
+bool brisk_range_less(I i, I iend, J j, J jend) {
+  for (; i != iend && j != jend; ++i, ++j) {
+    if (*i < *j) return true;
+    if (*j < *i) return false;
+  }
+  return i == iend && j != jend;
+}
+
 #endif

@@ -9,8 +9,8 @@
 #include <brisk/node_alloc.h>
 #include <brisk/utility.h>
 
+/* A linked node is named by its neighbours. */
 struct list_node_base {
-  typedef void holds_own_address; /* linked nodes are named by their neighbours */
   list_node_base* next;
   list_node_base* prev;
 };
@@ -464,6 +464,7 @@ class list {
   }
 };
 
+/* No count is stored: one walk over both, rather than their sizes first. */
 template <class T>
 bool operator==(const list<T>& a, const list<T>& b) {
   typename list<T>::const_iterator i = a.begin(), j = b.begin();
@@ -476,12 +477,7 @@ bool operator!=(const list<T>& a, const list<T>& b) { return !(a == b); }
 /* Lexicographic, by the elements' < alone. */
 template <class T>
 bool operator<(const list<T>& a, const list<T>& b) {
-  typename list<T>::const_iterator i = a.begin(), j = b.begin();
-  for (; i != a.end() && j != b.end(); ++i, ++j) {
-    if (*i < *j) return true;
-    if (*j < *i) return false;
-  }
-  return i == a.end() && j != b.end();
+  return brisk_range_less(a.begin(), a.end(), b.begin(), b.end());
 }
 template <class T>
 bool operator>(const list<T>& a, const list<T>& b) { return b < a; }

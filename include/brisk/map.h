@@ -80,7 +80,7 @@ class map : public unique_tree<pair<const K, V>, K, Cmp, pair<const K, V>> {
 
  private:
   V& found(tree_node_base* n) const {
-    if (n == base::head()) tree_key_missing("map::at key not found");
+    if (n == base::head()) brisk_stop("map::at key not found");
     return base::value(n)->second;
   }
   /* Where k belongs, by the hint's rules when there is one. */

@@ -51,9 +51,6 @@ struct tree_typed_order {
   bool less(const A& a, const B& b) const { return c(a, b); }
 };
 
-/* A lookup that must find, and did not: the fatal stop. */
-[[noreturn]] inline void tree_key_missing(const char* what) { brisk_out_of_memory(what); }
-
 /* Names int when the ordering C compares keys with other types. */
 template <class T>
 struct tree_void {
@@ -146,7 +143,6 @@ class ordered_tree : private tree_ordering<Cmp> {
   static_assert(alignof(V) <= 2 * sizeof(size_t), "values need more alignment than malloc gives");
 
  public:
-  typedef void holds_own_address;
   typedef K key_type;
   typedef V value_type;
   typedef Cmp key_compare;
@@ -268,6 +264,15 @@ class ordered_tree : private tree_ordering<Cmp> {
     t_.erase(first.pos, last.pos, &destroy);
     return iterator(last.pos.node);
   }
+  /* By key: a unique tree erases k's element and returns 1, or 0 when k is
+   * not there; a multi tree erases every element equal to k and returns how
+   * many. */
+  unsigned int erase(const K& k) { return erase_key(k); }
+  template <class Q, class C = Cmp, enable_if_transparent<C> = 0,
+            typename enable_if<!is_same<Q, iterator>::value && !is_same<Q, const_iterator>::value, int>::type = 0>
+  unsigned int erase(const Q& k) {
+    return erase_key(k);
+  }
   void clear() { t_.clear(&destroy); }
 
   void swap(ordered_tree& o) {
@@ -355,25 +360,32 @@ class ordered_tree : private tree_ordering<Cmp> {
     n->left = n->right = nullptr;
     return n;
   }
+  /* Unique keys: the one found, no range. Equal keys: the count drops by as
+   * many as go, so they need no walk of their own. */
+  template <class Q>
+  unsigned int erase_key(const Q& k) {
+    if (!multi) {
+      tree_node_base* j = find_node(k);
+      if (j == head()) return 0;
+      t_.erase(tree_iterator_base{j}, &destroy);
+      return 1;
+    }
+    pair<iterator, iterator> r = range_of<iterator>(k);
+    unsigned int before = size();
+    erase(r.first, r.second);
+    return before - size();
+  }
 };
 
 /* Equal size and equal elements in order (==), or the first difference in
  * order by < (or the shorter first), as the standard compares containers. */
 template <class V, class K, class C, class IV, bool m>
 bool operator==(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
-  if (a.size() != b.size()) return false;
-  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-    if (!(*i == *j)) return false;
-  return true;
+  return brisk_range_equal(a.begin(), a.end(), a.size(), b.begin(), b.size());
 }
 template <class V, class K, class C, class IV, bool m>
 bool operator<(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
-  auto i = a.begin(), j = b.begin();
-  for (; i != a.end() && j != b.end(); ++i, ++j) {
-    if (*i < *j) return true;
-    if (*j < *i) return false;
-  }
-  return i == a.end() && j != b.end();
+  return brisk_range_less(a.begin(), a.end(), b.begin(), b.end());
 }
 template <class V, class K, class C, class IV, bool m>
 bool operator!=(const ordered_tree<V, K, C, IV, m>& a, const ordered_tree<V, K, C, IV, m>& b) {
@@ -420,15 +432,6 @@ class unique_tree : public ordered_tree<V, K, Cmp, IV, false> {
     return r;
   }
 
-  using base::erase;
-  /* Returns 1 when k was there, else 0. */
-  unsigned int erase(const K& k) { return erase_key(k); }
-  template <class Q, class C = Cmp, enable_if_transparent<C> = 0,
-            typename enable_if<!is_same<Q, iterator>::value && !is_same<Q, const_iterator>::value, int>::type = 0>
-  unsigned int erase(const Q& k) {
-    return erase_key(k);
-  }
-
  protected:
   /* make() runs only when k is new. */
   template <class Make>
@@ -436,15 +439,6 @@ class unique_tree : public ordered_tree<V, K, Cmp, IV, false> {
     return base::place(tree_unique_slot(base::order(), base::head(), k), make);
   }
   using base::put;
-
- private:
-  template <class Q>
-  unsigned int erase_key(const Q& k) {
-    tree_node_base* j = base::find_node(k);
-    if (j == base::head()) return 0;
-    this->t_.erase(tree_iterator_base{j}, &base::destroy);
-    return 1;
-  }
 };
 
 /* Equal keys allowed: multiset and multimap. A new element goes after the
@@ -473,27 +467,10 @@ class equal_tree : public ordered_tree<V, K, Cmp, IV, true> {
     return put(base::key_of(*base::value(n)), [n] { return n; });
   }
 
-  using base::erase;
-  /* Erases every element equal to k; returns how many. */
-  unsigned int erase(const K& k) { return erase_key(k); }
-  template <class Q, class C = Cmp, enable_if_transparent<C> = 0,
-            typename enable_if<!is_same<Q, iterator>::value && !is_same<Q, const_iterator>::value, int>::type = 0>
-  unsigned int erase(const Q& k) {
-    return erase_key(k);
-  }
-
  private:
   template <class Make>
   iterator put(const K& k, Make make) {
     return base::link(tree_equal_slot(base::order(), base::head(), k), make);
-  }
-  /* The count drops by as many as go, so they need no walk of their own. */
-  template <class Q>
-  unsigned int erase_key(const Q& k) {
-    pair<iterator, iterator> r = base::template range_of<iterator>(k);
-    unsigned int before = this->size();
-    erase(r.first, r.second);
-    return before - this->size();
   }
 };
 

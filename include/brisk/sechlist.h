@@ -10,7 +10,6 @@
 #include <brisk/utility.h>
 
 struct BRISK_API sechlist_node {
-  typedef void holds_own_address;
   sechlist_node* next;
   sechlist_node** pprev; /* the word holding this node's address */
 
@@ -33,8 +32,7 @@ struct BRISK_API sechlist_node {
 
 class BRISK_API sechlist_base {
  public:
-  typedef void holds_own_address; /* the first node's pprev names first */
-  sechlist_node* first;
+  sechlist_node* first; /* the first node's pprev names this word */
 
   sechlist_base() : first(nullptr) {}
   sechlist_base(const sechlist_base&) = delete;
@@ -84,7 +82,6 @@ bool operator!=(const sechlist_iter<A>& a, const sechlist_iter<B>& b) { return a
 template <class T>
 class sechlist {
  public:
-  typedef void holds_own_address;
   typedef T value_type;
   typedef unsigned int size_type;
   typedef sechlist_iter<T> iterator;

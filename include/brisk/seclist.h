@@ -41,7 +41,6 @@ class BRISK_API seclist_base : public seclist_node {
 template <class T>
 class seclist {
  public:
-  typedef void holds_own_address;
   struct access {
     static T& value_of(list_node_base* n) { return static_cast<T&>(*static_cast<seclist_node*>(n)); }
   };

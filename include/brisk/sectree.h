@@ -22,7 +22,6 @@ struct sectree_node : tree_node_base {
 template <class T, class Cmp = less<T>>
 class sectree {
  public:
-  typedef void holds_own_address;
   typedef T value_type;
   typedef unsigned int size_type;
   typedef tree_iter<T, tree_value_derived> iterator;

@@ -12,7 +12,6 @@
  * the parent word, so nodes must be 4-byte aligned. No tree operation sets
  * or clears the spare bit: it travels with its node. */
 struct tree_node_base {
-  typedef void holds_own_address;
   size_t parent;
   tree_node_base* left;
   tree_node_base* right;
@@ -54,14 +53,13 @@ inline void tree_header_clear(tree_node_base* h) {
  * destructor: the typed container clears the tree. */
 class BRISK_API tree_base {
  public:
-  typedef void holds_own_address; /* the header links name the header */
   typedef bool (*compare_fn)(void*, void*, void*);
   typedef tree_node_base* (*maker_fn)(void*);
   typedef void (*destroyer_fn)(tree_node_base*);
   typedef tree_node_base* (*cloner_fn)(tree_node_base*);
 
   unsigned int node_count;
-  tree_node_base header; /* root, first and last node; the end position */
+  tree_node_base header; /* root, first and last node; the end position (the links name it) */
   compare_fn compare;
   void* context;
 
@@ -111,7 +109,6 @@ class BRISK_API tree_base {
  * allocated, copied or released. */
 class BRISK_API sectree_base {
  public:
-  typedef void holds_own_address;
   typedef bool (*compare_fn)(tree_node_base*, tree_node_base*);
 
   unsigned int node_count;

@@ -158,7 +158,7 @@ class BRISK_API vector<unsigned char> {
   unsigned char& operator[](unsigned int i) { return b_[i]; }
   const unsigned char& operator[](unsigned int i) const { return b_[i]; }
   unsigned char& at(unsigned int i) {
-    if (i >= size()) brisk_bad_index("vector<unsigned char>::at out of range");
+    if (i >= size()) brisk_stop("vector<unsigned char>::at out of range");
     return b_[i];
   }
   const unsigned char& at(unsigned int i) const { return const_cast<vector*>(this)->at(i); }
