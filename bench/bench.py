@@ -117,15 +117,13 @@ def case_of(case, variant):
 
 def run_checked(build, prog, variant, case, n, reps, tmp):
     """Runs the .heap build once: checksum line, peak heap bytes and
-    allocations; None when the program has no such case (yet)."""
+    allocations."""
     out = os.path.join(tmp, "heap")
     if os.path.exists(out):
         os.unlink(out)
     env = dict(os.environ, BENCH_HEAP_OUT=out)
     r = subprocess.run([program(build, prog, variant, True), case_of(case, variant), str(n), str(reps)],
                        env=env, capture_output=True, text=True, cwd=tmp)
-    if r.returncode == 2 and "unknown case" in r.stderr:
-        return None
     if r.returncode != 0:
         raise SystemExit("%s.%s %s %d failed: %s" % (prog, variant, case, n, r.stderr))
     last = open(out).read().split("\n")[-2].split()
@@ -242,11 +240,7 @@ def main():
             sizes = [light[0], light[-1]] if len(light) > 1 else light
         for size in sizes:
             n, reps, heavy = size[0], size[1], HEAVY in size
-            brisk, other = (run_checked(build, prog, v, case, n, reps, tmp) for v in ("brisk", ref))
-            if not brisk or not other:
-                print("skipped (no case %s in %s): %s vs %s" % (case, prog, label, ref_label), file=sys.stderr)
-                break
-            (cb, hb, ab), (cr, hr, ar) = brisk, other
+            (cb, hb, ab), (cr, hr, ar) = (run_checked(build, prog, v, case, n, reps, tmp) for v in ("brisk", ref))
             row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
                        goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, allocs_brisk=ab, allocs_ref=ar,
                        t_brisk=None, t_ref=None,

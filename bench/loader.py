@@ -78,14 +78,15 @@ def measure(mips, icount, cwd):
     the .installed copies, which name their shared object by its path),
     and the loader's work for libbrisk.so beside the empty object's."""
     progs = dict(brisk="hello.brisk.installed", empty="hello.empty.installed", libc="hello.libc", std="hello.std")
-    res = {}
+    res, looked_up = {}, {}
     for v, name in progs.items():
         c = target.icount(icount, [os.path.join(mips, name)], [], cwd)
+        looked_up[v] = bindings(os.path.join(mips, name), cwd)
         res[v] = dict(total=c["total"], loader=c["total"] - target.outside_loader(c),
-                      objects=c["objects"], bindings={p: len(b) for p, b in bindings(os.path.join(mips, name), cwd).items()})
+                      objects=c["objects"], bindings={p: len(b) for p, b in looked_up[v].items()})
     brisk = os.path.join(mips, progs["brisk"])
     now = target.icount(icount, [brisk], ["LD_BIND_NOW=1"], cwd)
-    lazy = bindings(brisk, cwd)
+    lazy = looked_up["brisk"]
     eager = bindings(brisk, cwd, bind_now=True)
     extra = sum(len(b) for b in eager.values()) - sum(len(b) for b in lazy.values())
     res["lookup_cost"] = (now["total"] - res["brisk"]["total"]) / extra if extra > 0 else None
@@ -97,7 +98,6 @@ def measure(mips, icount, cwd):
                            main=len(mine["main"]), exit=len(mine["exit"]),
                            program_load=len([b for b in lazy["load"] if b[1] == "libbrisk.so" and b[0] != b[1]]))
     empty = os.path.join(mips, "libbench_empty.so")
-    theirs = bindings(os.path.join(mips, progs["empty"]), cwd)
     res["empty_object"] = dict(elf_counts(empty),
-                               load=len([b for b in theirs["load"] if b[0] == "libbench_empty.so"]))
+                               load=len([b for b in looked_up["empty"]["load"] if b[0] == "libbench_empty.so"]))
     return res

@@ -17,6 +17,7 @@ import sys
 
 import report_goals
 import report_mipsel
+from fmt import fmt_size
 
 PROFILE_ROWS = 8  # functions listed per profile
 
@@ -216,8 +217,8 @@ def findings(bench, size, calls, profiles):
     vr = row(bench, "vector<int> reserve+push_back", "std::vector")
     sp = row(bench, "string push_back", "std::string", 65536)
     sh_ = row(bench, "string push_back", "std::string", 1 << 20, heavy=True)
-    query = report_mipsel.per_element(bench, "vector<int> reserve+push_back", "std::vector",
-                                      ("sizeOfAllocatedMem", "malloc_usable_size"))
+    vs = report_goals.spec(bench, ("vector<int> reserve+push_back", "std::vector"))
+    query = report_goals.in_functions(vs, "sizeOfAllocatedMem", "malloc_usable_size") if vs else None
     if vp and sv and vr:
         w("`vector`'s appends grow by half the size again (max(size + 1, size + size / 2) elements, rounded to 8 "
           "bytes; reserve and resize stay exact): one vector<int> of 1,000,000 built by push_back took %s (%s "
@@ -342,11 +343,11 @@ def goals(bench, size, host_profile=None):
             out.append((name, "host: not measured; " + on_mipsel, "", False))
             continue
         worst = max(g, key=lambda r: r["ratio"])
-        met = all(r["ratio"] < limit if strict else r["ratio"] <= limit for r in g)
+        met = all(report_mipsel.within(r["ratio"], limit, strict) for r in g)
         counted = [iratio(r) for r in g if iratio(r) is not None]
         out.append((name, "host: worst time ratio %s (%s vs %s, %s); %d of %d rows within; instruction ratios %s; %s" % (
-            ratio_s(worst["ratio"]), worst["label"], worst["ref_label"], size_label(worst),
-            sum(1 for r in g if (r["ratio"] < limit if strict else r["ratio"] <= limit)), len(g),
+            ratio_s(worst["ratio"]), worst["label"], worst["ref_label"], fmt_size(worst["n"], worst["reps"]),
+            sum(1 for r in g if report_mipsel.within(r["ratio"], limit, strict)), len(g),
             "%s to %s" % (ratio_s(min(counted)), ratio_s(max(counted))) if counted else "not counted", on_mipsel),
             ("< " if strict else "<= ") + str(limit), met and mipsel_met))
     m = size["strings100k"]
@@ -354,12 +355,6 @@ def goals(bench, size, host_profile=None):
     out.append(("heap of 100,000 strings of 0-40 bytes, libbrisk / std::string, mipsel (objects included)",
                 "%d B / %d B = %.3f" % (bb, ss, bb / ss), "<= 0.84", bb / ss <= 0.84))
     return out + report_goals.rows(bench, size, host_profile)
-
-
-def size_label(r):
-    n = r["n"]
-    s = ("%d MiB" % (n >> 20) if n >= 1 << 20 else "%d KiB" % (n >> 10)) if n >= 1024 and n & (n - 1) == 0 else str(n)
-    return s + (" x%d" % r["reps"] if r["reps"] > 1 else "")
 
 
 CHART = [  # label in the table, reference, chart title

@@ -63,15 +63,6 @@ def line(bench, keep):
             + "; ".join(parts) + ".")
 
 
-def per_element(bench, label, ref_label, needles):
-    """Instructions per element handled that the libbrisk program of a pair
-    spent on mipsel in the functions whose names hold any of needles."""
-    for s in pairs(bench, lambda s: s["label"] == label and s["ref_label"] == ref_label):
-        spent = sum(k for fns in s["mipsel_brisk"]["top"].values() for k, fn in fns if any(n in fn for n in needles))
-        return spent / float(s["n"] * s["reps"])
-    return None
-
-
 def startup_findings(size):
     sm = size.get("startup_mipsel")
     if not sm:

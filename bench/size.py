@@ -29,7 +29,6 @@ import loader
 import target
 
 FAMILIES = ["runtime", "string", "containers", "streams", "net"]
-SYSROOT = "/usr/mipsel-linux-gnu"
 CROSS = "mipsel-linux-gnu-"
 
 
@@ -217,7 +216,7 @@ def heap_lines(cmd, env_extra=None):
 
 
 def qemu(path, *args):
-    return ["qemu-mipsel", "-L", SYSROOT, path] + list(args)
+    return ["qemu-mipsel", "-L", target.SYSROOT, path] + list(args)
 
 
 def mipsel_count(x):
@@ -252,7 +251,7 @@ def main():
         t, d, z = berkeley(CROSS + "size", m16)
         res["mips16"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", m16, ".text"),
                              file=os.path.getsize(m16))
-    std = os.path.realpath(os.path.join(SYSROOT, "lib", "libstdc++.so.6"))
+    std = os.path.realpath(os.path.join(target.SYSROOT, "lib", "libstdc++.so.6"))
     t, d, z = berkeley(CROSS + "size", std)
     res["libstdcxx"] = dict(text=t, data=d, bss=z, dot_text=section(CROSS + "readelf", std, ".text"),
                             file=os.path.getsize(std), name=os.path.basename(std))

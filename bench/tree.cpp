@@ -32,10 +32,12 @@ typedef std::map<int, unsigned int> Map;
 typedef std::multimap<int, unsigned int> MMap;
 #endif
 
-static uint64_t walk(uint64_t h, const Set& s) {
+/* Keys in order, and the size. */
+template <class C>
+static uint64_t walk(uint64_t h, const C& c) {
   uint64_t sum = 0, i = 0;
-  for (Set::const_iterator it = s.begin(); it != s.end(); ++it) sum += static_cast<uint64_t>(*it) * ++i;
-  return bench_mix(bench_mix(h, sum), s.size());
+  for (typename C::const_iterator it = c.begin(); it != c.end(); ++it) sum += static_cast<uint64_t>(*it) * ++i;
+  return bench_mix(bench_mix(h, sum), c.size());
 }
 
 static void fill(Set& s, unsigned int n, struct bench_rng* r) {
@@ -54,22 +56,6 @@ static uint64_t insert(unsigned int n, unsigned int reps) {
   return h;
 }
 
-static uint64_t mixed(unsigned int n, unsigned int reps) {
-  uint64_t h = BENCH_HASH_INIT;
-  unsigned int range = n / 4 + 1;
-  for (unsigned int k = 0; k < reps; k++) {
-    struct bench_rng r = bench_seed(41 + k);
-    Set s;
-    fill(s, n, &r);
-    uint64_t hits = 0, erased = 0;
-    for (unsigned int i = 0; i < n; i++)
-      if (s.find(static_cast<int>(bench_below(&r, 2 * range))) != s.end()) hits++;
-    for (unsigned int i = 0; i < n / 2; i++) erased += s.erase(static_cast<int>(bench_below(&r, range)));
-    h = walk(bench_mix(bench_mix(h, hits), erased), s);
-  }
-  return h;
-}
-
 /* The finds and erasures of every typed case: keys from 2 * range for the
  * finds (about half of them there when range is the key range), from range
  * for the erasures. */
@@ -80,6 +66,18 @@ static uint64_t find_erase(uint64_t h, C& c, unsigned int n, unsigned int range,
     if (c.find(static_cast<int>(bench_below(r, 2 * range))) != c.end()) hits++;
   for (unsigned int i = 0; i < n / 2; i++) erased += c.erase(static_cast<int>(bench_below(r, range)));
   return bench_mix(bench_mix(h, hits), erased);
+}
+
+static uint64_t mixed(unsigned int n, unsigned int reps) {
+  uint64_t h = BENCH_HASH_INIT;
+  unsigned int range = n / 4 + 1;
+  for (unsigned int k = 0; k < reps; k++) {
+    struct bench_rng r = bench_seed(41 + k);
+    Set s;
+    fill(s, n, &r);
+    h = walk(find_erase(h, s, n, range, &r), s);
+  }
+  return h;
 }
 
 /* Keys and values in order, and the size. */
@@ -99,10 +97,7 @@ static uint64_t unique_set(unsigned int n, unsigned int reps) {
     USet s;
     uint64_t fresh = 0;
     for (unsigned int i = 0; i < n; i++) fresh += s.insert(static_cast<int>(bench_below(&r, range))).second;
-    h = find_erase(bench_mix(h, fresh), s, n, range, &r);
-    uint64_t sum = 0, i = 0;
-    for (USet::const_iterator it = s.begin(); it != s.end(); ++it) sum += static_cast<uint64_t>(*it) * ++i;
-    h = bench_mix(bench_mix(h, sum), s.size());
+    h = walk(find_erase(bench_mix(h, fresh), s, n, range, &r), s);
   }
   return h;
 }

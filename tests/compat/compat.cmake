@@ -5,9 +5,9 @@ set(BRISK_COMPAT_DIR ${CMAKE_SOURCE_DIR}/include/brisk/compat)
 target_link_libraries(std_names_test PRIVATE brisk::compat)
 
 add_test(NAME compat_headers
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/headers.sh ${BRISK_COMPAT_DIR}
-          ${CMAKE_SOURCE_DIR}/include ${CMAKE_CXX_COMPILER} ${CMAKE_SYSTEM_PROCESSOR}
-          "${CMAKE_CXX_FLAGS}")
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/headers.sh ${CMAKE_SOURCE_DIR}/include
+          ${CMAKE_CXX_COMPILER} ${CMAKE_SYSTEM_PROCESSOR} "${CMAKE_CXX_FLAGS}"
+          ${BRISK_COMPAT_DIR})
 add_test(NAME compat_absent
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/absent.sh ${BRISK_COMPAT_DIR}
           ${CMAKE_SOURCE_DIR}/include ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}")
@@ -27,7 +27,7 @@ add_custom_command(OUTPUT ledger_gnu
 add_custom_target(ledger_gnu_program ALL DEPENDS ledger_gnu)
 set(BRISK_LEDGER_GNU ${CMAKE_CURRENT_BINARY_DIR}/ledger_gnu)
 add_test(NAME ledger_example
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/same_output.sh ${CMAKE_SOURCE_DIR}/examples/ledger.txt
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/same_output.sh ${CMAKE_SOURCE_DIR}/examples/ledger.txt
           ${BRISK_LEDGER_GNU} $<TARGET_FILE:ledger> ${CMAKE_CROSSCOMPILING_EMULATOR})
 
 # The compatibility headers installed, and found through the CMake package

@@ -13,8 +13,7 @@ unset DESTDIR PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
-fail() { echo "FAIL: $*"; exit 1; }
-quiet() { "$@" > "$tmp/log" 2>&1 || { cat "$tmp/log"; fail "$*"; }; }
+. "$here/../install/common.sh"
 
 # (cmake --install writes its list of installed files into the build tree.)
 quiet cmake --install "$build" --prefix "$prefix"
@@ -33,14 +32,14 @@ echo "ok   compatibility headers installed in $includedir/brisk/compat"
 check() {
   what=$1 exe=$2
   shift 2
-  needed=$("$readelf" -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-  case $needed in
+  needs=$(needed "$exe")
+  case $needs in
     "libbrisk.so libc.so "|"libbrisk.so libc.so."[0-9]" ") ;;
-    *) fail "$what: needs $needed" ;;
+    *) fail "$what: needs $needs" ;;
   esac
-  sh "$here/same_output.sh" "$src/examples/ledger.txt" "$ref" "$exe" "$@" > "$tmp/log" ||
+  sh "$here/../same_output.sh" "$src/examples/ledger.txt" "$ref" "$exe" "$@" > "$tmp/log" ||
     { cat "$tmp/log"; fail "$what: output"; }
-  echo "ok   $what (needs $needed)"
+  echo "ok   $what (needs $needs)"
 }
 
 quiet cmake -S "$here/consumer" -B "$tmp/by-cmake" -G "$gen" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

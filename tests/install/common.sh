@@ -1,5 +1,6 @@
 # Sourced by run.sh and static.sh, which set src, gen, toolchain, readelf,
-# cc, cxx and tmp.
+# cc, cxx and tmp, and by compat/install.sh (which needs no cc: it does not
+# call configure).
 fail() { echo "FAIL: $*"; exit 1; }
 quiet() { "$@" > "$tmp/log" 2>&1 || { cat "$tmp/log"; fail "$*"; }; }
 configure() { # configure SRC BIN ARGS...

@@ -46,7 +46,7 @@ if(BUILD_SHARED_LIBS)
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:fixed_wordcount>)
   foreach(example hello netcalc)
     add_test(NAME fixed_${example}_example
-      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/same_run.sh ${CMAKE_SOURCE_DIR}/examples/netcalc.txt
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/same_output.sh ${CMAKE_SOURCE_DIR}/examples/netcalc.txt
               $<TARGET_FILE:${example}> $<TARGET_FILE:fixed_${example}> ${CMAKE_CROSSCOMPILING_EMULATOR})
   endforeach()
 endif()

@@ -1,8 +1,8 @@
 #!/bin/sh
-# same_output.sh INPUT REFERENCE PROGRAM [EMULATOR...]: PROGRAM, built
-# through the compatibility headers against libbrisk, prints exactly what
-# REFERENCE, the same source built with the GNU C++ library, prints for
-# INPUT.
+# same_output.sh INPUT REFERENCE PROGRAM [EMULATOR...]: PROGRAM prints
+# exactly what REFERENCE, the same source built another way (with the GNU
+# C++ library, or as a position-independent executable), prints for INPUT;
+# and REFERENCE prints something.
 input=$1 ref=$2 prog=$3
 shift 3
 tmp=$(mktemp -d) || exit 1
@@ -15,4 +15,4 @@ if ! cmp -s "$tmp/want" "$tmp/have"; then
   echo "FAIL: $prog differs from $ref"
   exit 1
 fi
-echo "ok   $(wc -l < "$tmp/have") lines as the GNU C++ library prints them"
+echo "ok   $(wc -l < "$tmp/have") lines, as $ref prints them"
