@@ -18,14 +18,11 @@
  * then each next as floor(2.2 * g) + 1. */
 extern BRISK_API const unsigned int shellSortGapSequence[17];
 
-/* The tests the forms without a predicate hand to their cores. */
+/* The tests the forms without a predicate hand to their cores; those that
+ * order hand less<>. */
 struct brisk_equal_to {
   template <class A, class B>
   constexpr bool operator()(const A& a, const B& b) const { return a == b; }
-};
-struct brisk_less_than {
-  template <class A, class B>
-  constexpr bool operator()(const A& a, const B& b) const { return a < b; }
 };
 template <class T>
 struct brisk_is_value {
@@ -38,18 +35,18 @@ struct brisk_is_value {
 template <class T, class Less>
 constexpr const T& min(const T& a, const T& b, Less less) { return less(b, a) ? b : a; }
 template <class T>
-constexpr const T& min(const T& a, const T& b) { return b < a ? b : a; }
+constexpr const T& min(const T& a, const T& b) { return min(a, b, less<>()); }
 template <class T, class Less>
 constexpr const T& max(const T& a, const T& b, Less less) { return less(a, b) ? b : a; }
 template <class T>
-constexpr const T& max(const T& a, const T& b) { return a < b ? b : a; }
+constexpr const T& max(const T& a, const T& b) { return max(a, b, less<>()); }
 template <class T, class Less>
 constexpr const T& clamp(const T& v, const T& lo, const T& hi, Less less) {
   return less(v, lo) ? lo : less(hi, v) ? hi : v;
 }
 template <class T>
 constexpr const T& clamp(const T& v, const T& lo, const T& hi) {
-  return clamp(v, lo, hi, brisk_less_than());
+  return clamp(v, lo, hi, less<>());
 }
 
 template <class It, class Less>
@@ -61,7 +58,7 @@ It min_element(It first, It last, Less less) {
   return best;
 }
 template <class It>
-It min_element(It first, It last) { return min_element(first, last, brisk_less_than()); }
+It min_element(It first, It last) { return min_element(first, last, less<>()); }
 /* The first of equal largest elements. */
 template <class It, class Less>
 It max_element(It first, It last, Less less) {
@@ -72,7 +69,7 @@ It max_element(It first, It last, Less less) {
   return best;
 }
 template <class It>
-It max_element(It first, It last) { return max_element(first, last, brisk_less_than()); }
+It max_element(It first, It last) { return max_element(first, last, less<>()); }
 
 /* The list must not be empty. */
 template <class T, class Less>
@@ -253,7 +250,7 @@ It lower_bound(It first, It last, const T& v, Less less) {
 }
 template <class It, class T>
 It lower_bound(It first, It last, const T& v) {
-  return lower_bound(first, last, v, brisk_less_than());
+  return lower_bound(first, last, v, less<>());
 }
 template <class It, class T, class Less>
 It upper_bound(It first, It last, const T& v, Less less) {
@@ -261,7 +258,7 @@ It upper_bound(It first, It last, const T& v, Less less) {
 }
 template <class It, class T>
 It upper_bound(It first, It last, const T& v) {
-  return upper_bound(first, last, v, brisk_less_than());
+  return upper_bound(first, last, v, less<>());
 }
 template <class It, class T, class Less>
 pair<It, It> equal_range(It first, It last, const T& v, Less less) {
@@ -270,7 +267,7 @@ pair<It, It> equal_range(It first, It last, const T& v, Less less) {
 }
 template <class It, class T>
 pair<It, It> equal_range(It first, It last, const T& v) {
-  return equal_range(first, last, v, brisk_less_than());
+  return equal_range(first, last, v, less<>());
 }
 template <class It, class T, class Less>
 bool binary_search(It first, It last, const T& v, Less less) {
@@ -279,7 +276,7 @@ bool binary_search(It first, It last, const T& v, Less less) {
 }
 template <class It, class T>
 bool binary_search(It first, It last, const T& v) {
-  return binary_search(first, last, v, brisk_less_than());
+  return binary_search(first, last, v, less<>());
 }
 
 /* One insertion pass over the elements gap apart: Shell sort's step, and
@@ -302,10 +299,7 @@ void sort(It first, It last, Less less) {
 }
 
 template <class It>
-void sort(It first, It last) {
-  typedef typename remove_reference<decltype(*first)>::type value;
-  sort(first, last, less<value>());
-}
+void sort(It first, It last) { sort(first, last, less<>()); }
 
 /* Merges the ordered [first, middle) and [middle, last), n1 and n2 long,
  * equal elements of the first run first. With buf (room for n1) the first
@@ -383,37 +377,6 @@ void stable_sort(It first, It last, Less less) {
 }
 
 template <class It>
-void stable_sort(It first, It last) {
-  typedef typename remove_reference<decltype(*first)>::type value;
-  stable_sort(first, last, less<value>());
-}
-
-/* An output position that appends to a container with push_back. */
-template <class C>
-class back_insert_iterator {
-  template <class V>
-  using not_self = typename enable_if<
-      !is_same<typename remove_reference<V>::type, back_insert_iterator>::value &&
-          !is_same<typename remove_reference<V>::type, const back_insert_iterator>::value,
-      int>::type;
-
- public:
-  typedef C container_type;
-  explicit back_insert_iterator(C& c) : c_(&c) {}
-  template <class V, not_self<V> = 0>
-  back_insert_iterator& operator=(V&& v) {
-    c_->push_back(forward<V>(v));
-    return *this;
-  }
-  back_insert_iterator& operator*() { return *this; }
-  back_insert_iterator& operator++() { return *this; }
-  back_insert_iterator operator++(int) { return *this; }
-
- private:
-  C* c_;
-};
-
-template <class C>
-back_insert_iterator<C> back_inserter(C& c) { return back_insert_iterator<C>(c); }
+void stable_sort(It first, It last) { stable_sort(first, last, less<>()); }
 
 #endif

@@ -1,7 +1,8 @@
 /* reverse_iterator over any bidirectional position (pointers, the lists'
- * and the trees' iterators), and the stepping helpers next, prev, advance
- * and distance. A reverse position holds the position after the element it
- * shows, as the standard's does, so rbegin() is end() wrapped. */
+ * and the trees' iterators), the stepping helpers next, prev, advance and
+ * distance, and back_inserter. A reverse position holds the position after
+ * the element it shows, as the standard's does, so rbegin() is end()
+ * wrapped. */
 #ifndef BRISK_ITERATOR_H
 #define BRISK_ITERATOR_H
 
@@ -9,8 +10,6 @@
 
 template <class It>
 class reverse_iterator {
-  static It implicitly(It); /* never defined: names an implicit conversion */
-
  public:
   typedef It iterator_type;
   typedef decltype(*declval<It&>()) reference;
@@ -21,7 +20,7 @@ class reverse_iterator {
   constexpr explicit reverse_iterator(It i) : cur_(i) {}
   /* iterator to const_iterator, as the wrapped positions convert (and
    * only then: the overload drops out for the other way round). */
-  template <class U, class = decltype(implicitly(declval<const U&>()))>
+  template <class U, class = typename enable_if<brisk_converts<const U&, It>::value>::type>
   constexpr reverse_iterator(const reverse_iterator<U>& r) : cur_(r.base()) {}
 
   constexpr It base() const { return cur_; }
@@ -133,6 +132,34 @@ template <class T>
 int distance(T* first, T* last) {
   return static_cast<int>(last - first);
 }
+
+/* An output position that appends to a container with push_back. */
+template <class C>
+class back_insert_iterator {
+  template <class V>
+  using not_self = typename enable_if<
+      !is_same<typename remove_reference<V>::type, back_insert_iterator>::value &&
+          !is_same<typename remove_reference<V>::type, const back_insert_iterator>::value,
+      int>::type;
+
+ public:
+  typedef C container_type;
+  explicit back_insert_iterator(C& c) : c_(&c) {}
+  template <class V, not_self<V> = 0>
+  back_insert_iterator& operator=(V&& v) {
+    c_->push_back(forward<V>(v));
+    return *this;
+  }
+  back_insert_iterator& operator*() { return *this; }
+  back_insert_iterator& operator++() { return *this; }
+  back_insert_iterator operator++(int) { return *this; }
+
+ private:
+  C* c_;
+};
+
+template <class C>
+back_insert_iterator<C> back_inserter(C& c) { return back_insert_iterator<C>(c); }
 
 /* The containers' == and <, as the standard compares them. Equal: as many
  * elements (n and m, which the caller has without a walk) and equal ones in

@@ -13,32 +13,16 @@
 #include <brisk/new.h>
 #include <brisk/utility.h>
 
-template <class T> struct remove_extent { typedef T type; };
-template <class T> struct remove_extent<T[]> { typedef T type; };
-template <class T, size_t N> struct remove_extent<T[N]> { typedef T type; };
-
 /* What unique_ptr<T>::operator* returns: T&, or nothing for void. */
 template <class T> struct brisk_deref { typedef T& type; };
 template <> struct brisk_deref<void> { typedef void type; };
 
-/* The relocatable member a unique_ptr declares: itself when its deleter
- * may be moved as raw bytes, else nothing the vectors take for a yes. */
-template <class P, bool Relocatable> struct brisk_relocatable_as { typedef P type; };
-template <class P> struct brisk_relocatable_as<P, false> { typedef void type; };
-
-/* Whether a From* converts to a To* (a derived class to its base, T to
- * const T). */
-template <class From, class To>
-struct brisk_pointer_converts {
-  static char test(To*);
-  static long test(...);
-  static constexpr bool value = sizeof(test(static_cast<From*>(nullptr))) == 1;
-};
-
 template <class T>
 struct default_delete {
   constexpr default_delete() noexcept = default;
-  template <class U, typename enable_if<brisk_pointer_converts<U, T>::value, int>::type = 0>
+  /* From default_delete<U> where a U* converts to a T* (T a base of U, or
+   * const U). */
+  template <class U, typename enable_if<brisk_converts<U*, T*>::value, int>::type = 0>
   default_delete(const default_delete<U>&) noexcept {}
   void operator()(T* p) const {
     static_assert(sizeof(T) > 0, "cannot delete an incomplete type");
@@ -123,14 +107,12 @@ template <class T, class D = default_delete<T>>
 class unique_ptr : public brisk_unique_owner<T, D> {
   typedef brisk_unique_owner<T, D> owner;
   template <class U, class E>
-  using from = typename enable_if<brisk_pointer_converts<U, T>::value, int>::type;
+  using from = typename enable_if<brisk_converts<U*, T*>::value, int>::type;
 
  public:
   typedef T element_type;
   typedef T* pointer;
   typedef D deleter_type;
-  /* Moved as raw bytes by the vectors when the deleter can be. */
-  typedef typename brisk_relocatable_as<unique_ptr, is_relocatable<D>::value>::type relocatable;
 
   constexpr unique_ptr() noexcept : owner(nullptr, D()) {}
   constexpr unique_ptr(decltype(nullptr)) noexcept : owner(nullptr, D()) {}
@@ -168,7 +150,6 @@ class unique_ptr<T[], D> : public brisk_unique_owner<T, D> {
   typedef T element_type;
   typedef T* pointer;
   typedef D deleter_type;
-  typedef typename brisk_relocatable_as<unique_ptr, is_relocatable<D>::value>::type relocatable;
 
   constexpr unique_ptr() noexcept : owner(nullptr, D()) {}
   constexpr unique_ptr(decltype(nullptr)) noexcept : owner(nullptr, D()) {}
@@ -193,6 +174,14 @@ class unique_ptr<T[], D> : public brisk_unique_owner<T, D> {
 
   T& operator[](unsigned int i) const { return this->get()[i]; }
   void swap(unique_ptr& u) noexcept { owner::swap(u); }
+};
+
+/* Both forms are moved as raw bytes by the vectors when the deleter can
+ * be: the owner holds no address of its own. A class derived from one is
+ * not taken along (it may add members that do). */
+template <class T, class D>
+struct is_relocatable<unique_ptr<T, D>> {
+  static constexpr bool value = is_relocatable<D>::value;
 };
 
 template <class T, class D, class U, class E>
@@ -235,8 +224,7 @@ typename brisk_make_unique<T>::object make_unique(A&&... args) {
  * out. */
 template <class T>
 typename brisk_make_unique<T>::array make_unique(unsigned int n) {
-  typedef typename remove_extent<T>::type E;
-  return unique_ptr<T>(new (std::nothrow) E[n]());
+  return unique_ptr<T>(new (std::nothrow) typename unique_ptr<T>::element_type[n]());
 }
 template <class T, class... A>
 typename brisk_make_unique<T>::none make_unique(A&&...) = delete;

@@ -28,6 +28,22 @@ constexpr T&& forward(typename remove_reference<T>::type&& t) noexcept {
 template <class T>
 T&& declval() noexcept;
 
+/* Whether a From converts to a To implicitly, as an argument passed to a
+ * To parameter does (explicit constructors do not count). Ambiguous or
+ * inaccessible conversions count as none rather than stopping the build. */
+template <class From, class To>
+struct brisk_converts {
+ private:
+  static void to(To);
+  template <class F, class = decltype(to(declval<F>()))>
+  static char test(int);
+  template <class F>
+  static long test(...);
+
+ public:
+  static constexpr bool value = sizeof(test<From>(0)) == 1;
+};
+
 template <class T>
 inline void swap(T& a, T& b) {
   T t(move(a));
