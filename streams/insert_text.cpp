@@ -16,34 +16,40 @@ static void write_item(ostream& os, const char* s, unsigned int n, unsigned int 
   os.write(s + at, n - at);
 }
 
-ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int at,
-                      unsigned int zeros) {
+ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int split,
+                      unsigned int at, unsigned int zeros) {
+  bool standard = brisk_standard_text;
   unsigned int w = os.width(0);
-  unsigned int f = os.setf(ios::right, ios::adjustfield);
+  unsigned int f = standard ? os.flags() : os.setf(ios::right, ios::adjustfield);
   unsigned long long len = static_cast<unsigned long long>(n) + zeros;
   if (len >= w) {
     write_item(os, s, n, at, zeros);
+    return os;
+  }
+  string fill(w - static_cast<unsigned int>(len), os.fill());
+  unsigned int adjust = f & ios::adjustfield;
+  if (standard ? adjust == ios::left : (f & ios::left) != 0) {
+    write_item(os, s, n, at, zeros);
+    os.write(fill.data(), fill.size());
   } else {
-    string fill(w - static_cast<unsigned int>(len), os.fill());
-    if (f & ios::left) {
-      write_item(os, s, n, at, zeros);
-      os.write(fill.data(), fill.size());
-    } else {
-      os.write(fill.data(), fill.size());
-      write_item(os, s, n, at, zeros);
-    }
+    if (!standard || adjust != ios::internal) split = 0;
+    os.write(s, split);
+    os.write(fill.data(), fill.size());
+    write_item(os, s + split, n - split, at - split, zeros);
   }
   return os;
 }
 
-/* Most items need no padding: width and adjustment reset, then write's
- * first call to the buffer made here, so that an item costs one frame. */
+/* Most items need no padding: the width (and in the library's own text the
+ * adjustment) reset, then write's first call to the buffer made here, so
+ * that an item costs one frame. */
 static inline __attribute__((always_inline)) ostream& put_item(ostream& os, const char* s,
-                                                               unsigned int n) {
+                                                               unsigned int n,
+                                                               unsigned int split) {
   ios& b = os;
-  if (n < b.width()) return write_padded(os, s, n, n, 0);
+  if (n < b.width()) return write_padded(os, s, n, split, n, 0);
   b.width(0);
-  b.setf(ios::right, ios::adjustfield);
+  if (!brisk_standard_text) b.setf(ios::right, ios::adjustfield);
   if (b.rdstate() || !n) return os;
   unsigned int m = b.rdbuf()->sputn(s, n);
   if (!m)
@@ -53,22 +59,28 @@ static inline __attribute__((always_inline)) ostream& put_item(ostream& os, cons
   return os;
 }
 
-ostream& write_padded(ostream& os, const char* s, unsigned int n) {
-  return put_item(os, s, n);
+ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int split) {
+  return put_item(os, s, n, split);
 }
 
 ostream& operator<<(ostream& os, const char* s) {
-  return write_padded(os, s, static_cast<unsigned int>(strlen(s)));
+  return write_padded(os, s, static_cast<unsigned int>(strlen(s)), 0);
 }
 
-ostream& operator<<(ostream& os, const string& s) { return write_padded(os, s.data(), s.size()); }
+ostream& operator<<(ostream& os, const string& s) {
+  return write_padded(os, s.data(), s.size(), 0);
+}
 
-ostream& operator<<(ostream& os, char c) { return put_item(os, &c, 1); }
+ostream& operator<<(ostream& os, char c) { return put_item(os, &c, 1, 0); }
 
 /* The four texts in one block: "0" at 0, "1" at 2, "false" at 4, "true" at
- * 10. */
+ * 10. In the standard text a bool without boolalpha is a number, with the
+ * base, prefix and sign of one. */
 ostream& operator<<(ostream& os, bool b) {
   static const char text[] = "0\0" "1\0" "false\0" "true";
-  if (!(os.flags() & ios::boolalpha)) return write_padded(os, text + 2 * b, 1);
-  return write_padded(os, text + 4 + 6 * b, b ? 4 : 5);
+  if (!(os.flags() & ios::boolalpha)) {
+    if (brisk_standard_text) return os << static_cast<int>(b);
+    return write_padded(os, text + 2 * b, 1, 0);
+  }
+  return write_padded(os, text + 4 + 6 * b, b ? 4 : 5, 0);
 }

@@ -10,13 +10,21 @@ static inline int number_base(unsigned int flags) {
   return flags & ios::oct ? 8 : flags & ios::hex ? 16 : 10;
 }
 
+/* Set by ios::standard_text: the inserters write the standard's text. */
+extern bool brisk_standard_text;
+
 /* The one padding writer of every formatted item: fill up to the width
- * (after the text with ios::left, else before), then width 0 and adjustment
- * ios::right, also when nothing can be written. */
-ostream& write_padded(ostream& os, const char* s, unsigned int n);
-/* The same for the item s[0, at), then zeros '0' characters, then s[at, n). */
-ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int at,
-                      unsigned int zeros);
+ * (after the text with ios::left, else before), then width 0, also when
+ * nothing can be written. The library's own text also resets the
+ * adjustment to ios::right; the standard text keeps it, pads after the
+ * text only when the adjustment is exactly ios::left, and with
+ * ios::internal after the first split characters of a number (its sign or
+ * 0x). */
+ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int split);
+/* The same for the item s[0, at), then zeros '0' characters, then s[at, n);
+ * split <= at. */
+ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int split,
+                      unsigned int at, unsigned int zeros);
 
 /* The C-string token: ws, then up to bound characters into s, terminated.
  * The count stored; -1u, with failbit and s untouched, when the stream is

@@ -9,6 +9,14 @@
 /* Next free user-word index; one per process. */
 static int next_word_index;
 
+bool brisk_standard_text;
+
+bool ios::standard_text(bool on) {
+  bool old = brisk_standard_text;
+  brisk_standard_text = on;
+  return old;
+}
+
 ios::ios()
     : flags_(dec),
       precision_(6),

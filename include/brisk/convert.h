@@ -52,11 +52,13 @@ class brisk_string_sink : public streambuf {
   string& s_;
 };
 
+/* fixed: "%f" in the standard text too, as the standard's to_string. */
 template <class T>
 string brisk_to_string(T v) {
   string s;
   brisk_string_sink sink(s);
   ostream os(&sink);
+  os.setf(ios::fixed, ios::floatfield);
   os << v;
   return s;
 }

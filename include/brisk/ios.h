@@ -31,7 +31,10 @@ class BRISK_API ios {
   typedef unsigned int openmode;
   typedef unsigned int seekdir;
 
-  /* Format flags. The base is 8 with oct, else 16 with hex, else 10. */
+  /* Format flags. The base is 8 with oct, else 16 with hex, else 10.
+   * fixed, showpoint, showpos and uppercase, and internal, act only in the
+   * standard text (standard_text below); the library's own text reads the
+   * others alone. */
   enum : unsigned int {
     boolalpha = 1,
     dec = 2,
@@ -39,11 +42,16 @@ class BRISK_API ios {
     oct = 8,
     basefield = 14,
     left = 16,
-    internal = 32, /* part of adjustfield; nothing acts on it */
+    internal = 32,
     right = 64,
     adjustfield = 112,
     showbase = 128,
+    fixed = 256,
     scientific = 512,
+    floatfield = 768,
+    showpoint = 1024,
+    showpos = 2048,
+    uppercase = 4096,
   };
   /* State bits. */
   enum : unsigned int { goodbit = 0, badbit = 1, eofbit = 2, failbit = 4 };
@@ -56,6 +64,17 @@ class BRISK_API ios {
   virtual ~ios();
   ios(const ios&) = delete;
   ios& operator=(const ios&) = delete;
+
+  /* Which text the inserters write, for every stream of the process. The
+   * library's own (the default): floating point fixed unless scientific,
+   * a base prefix padded as an item of its own, and each item resets the
+   * width and the adjustment. The standard's (what the GNU C++ library
+   * writes, turned on by the compatibility headers): %g-like floating point
+   * by default, fixed, scientific and both (hexadecimal); showpoint,
+   * showpos, uppercase and internal; the prefix part of the number; the
+   * adjustment lasts until changed and only the width resets. Returns the
+   * previous choice. */
+  static bool standard_text(bool on);
 
   void init(streambuf* sb);
   /* Attaches sb, resets the state and returns the previous buffer. */
@@ -160,13 +179,50 @@ inline ios& noboolalpha(ios& s) {
   s.unsetf(ios::boolalpha);
   return s;
 }
-inline ios& scientific(ios& s) {
-  s.setf(ios::scientific);
+inline ios& internal(ios& s) {
+  s.setf(ios::internal, ios::adjustfield);
   return s;
 }
-/* Fixed notation is the absence of scientific. */
+/* The library's own text is fixed unless scientific is set; the standard
+ * text is %g-like with neither (defaultfloat), hexadecimal with both. */
+inline ios& scientific(ios& s) {
+  s.setf(ios::scientific, ios::floatfield);
+  return s;
+}
 inline ios& fixed(ios& s) {
-  s.unsetf(ios::scientific);
+  s.setf(ios::fixed, ios::floatfield);
+  return s;
+}
+inline ios& defaultfloat(ios& s) {
+  s.unsetf(ios::floatfield);
+  return s;
+}
+inline ios& hexfloat(ios& s) {
+  s.setf(ios::floatfield);
+  return s;
+}
+inline ios& showpoint(ios& s) {
+  s.setf(ios::showpoint);
+  return s;
+}
+inline ios& noshowpoint(ios& s) {
+  s.unsetf(ios::showpoint);
+  return s;
+}
+inline ios& showpos(ios& s) {
+  s.setf(ios::showpos);
+  return s;
+}
+inline ios& noshowpos(ios& s) {
+  s.unsetf(ios::showpos);
+  return s;
+}
+inline ios& uppercase(ios& s) {
+  s.setf(ios::uppercase);
+  return s;
+}
+inline ios& nouppercase(ios& s) {
+  s.unsetf(ios::uppercase);
   return s;
 }
 

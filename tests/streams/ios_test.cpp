@@ -163,8 +163,12 @@ TEST(manipulators) {
       {"hex", hex, 10, 4},                {"dec", dec, 12, 2},
       {"oct", oct, 6, 8},                 {"left", left, 66, 18},
       {"right", right, 50, 66},           {"boolalpha", boolalpha, 2, 3},
-      {"noboolalpha", noboolalpha, 3, 2}, {"scientific", scientific, 2, 514},
-      {"fixed", fixed, 514, 2},
+      {"noboolalpha", noboolalpha, 3, 2}, {"internal", internal, 82, 34},
+      {"scientific", scientific, 258, 514}, {"fixed", fixed, 514, 258},
+      {"defaultfloat", defaultfloat, 770, 2}, {"hexfloat", hexfloat, 258, 770},
+      {"showpoint", showpoint, 2, 1026},  {"noshowpoint", noshowpoint, 1026, 2},
+      {"showpos", showpos, 2, 2050},      {"noshowpos", noshowpos, 2050, 2},
+      {"uppercase", uppercase, 2, 4098},  {"nouppercase", nouppercase, 4098, 2},
   };
   for (const auto& r : rows) {
     CONTEXT("%s on flags %u", r.name, r.from);

@@ -54,7 +54,7 @@ TEST(setprecision_with_fixed_and_scientific) {
   os << scientific << setprecision(1) << 250.0 << ' ' << 0.5 << ' ' << fixed << 250.0 << ' '
      << 0.375f;
   CHECK_TEXT(sk, "2.5e+02 5.0e-01 250.0 0.4");
-  CHECK_EQ(os.flags(), static_cast<unsigned int>(ios::dec | ios::right));
+  CHECK_EQ(os.flags(), static_cast<unsigned int>(ios::dec | ios::right | ios::fixed));
 }
 
 TEST(setbase_sets_the_base_bits) {
@@ -100,8 +100,12 @@ TEST(fixed_and_scientific_change_only_the_notation) {
   CHECK_EQ(os.flags(),
            static_cast<unsigned int>(ios::dec | ios::left | ios::boolalpha | ios::scientific));
   os << fixed;
-  CHECK_EQ(os.flags(), static_cast<unsigned int>(ios::dec | ios::left | ios::boolalpha));
+  CHECK_EQ(os.flags(),
+           static_cast<unsigned int>(ios::dec | ios::left | ios::boolalpha | ios::fixed));
   os << fixed;
+  CHECK_EQ(os.flags(),
+           static_cast<unsigned int>(ios::dec | ios::left | ios::boolalpha | ios::fixed));
+  os << defaultfloat;
   CHECK_EQ(os.flags(), static_cast<unsigned int>(ios::dec | ios::left | ios::boolalpha));
 }
 
