@@ -13,10 +13,10 @@ add_test(NAME compat_absent
           ${CMAKE_SOURCE_DIR}/include ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}")
 
 # Programs of plain standard style, each built through the compatibility
-# headers against libbrisk and, as the reference, with the GNU C++ library
-# by the same compiler (linked statically, so that it runs under any
-# emulator's target root): both print the same for the same input.
-function(brisk_same_as_gnu name source input)
+# headers against libbrisk (NAME) and, as the reference, with the GNU C++
+# library by the same compiler (NAME_gnu, linked statically, so that it runs
+# under any emulator's target root).
+function(brisk_with_gnu_reference name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE brisk::compat)
   brisk_link_c_only(${name})
@@ -25,19 +25,28 @@ function(brisk_same_as_gnu name source input)
     DEPENDS ${source}
     COMMENT "Building ${name}_gnu with the GNU C++ library")
   add_custom_target(${name}_gnu_program ALL DEPENDS ${name}_gnu)
-  add_test(NAME ${name}_same_as_gnu
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/same_output.sh ${input}
-            ${CMAKE_CURRENT_BINARY_DIR}/${name}_gnu $<TARGET_FILE:${name}>
-            ${CMAKE_CROSSCOMPILING_EMULATOR})
 endfunction()
-# examples/ledger.cpp: maps, algorithms, string streams, getline.
-brisk_same_as_gnu(ledger ${CMAKE_SOURCE_DIR}/examples/ledger.cpp
-                  ${CMAKE_SOURCE_DIR}/examples/ledger.txt)
+
+# examples/ledger.cpp (maps, algorithms, string streams, getline): both
+# print the same.
+brisk_with_gnu_reference(ledger ${CMAKE_SOURCE_DIR}/examples/ledger.cpp)
 set(BRISK_LEDGER_GNU ${CMAKE_CURRENT_BINARY_DIR}/ledger_gnu)
-# Formatted output: doubles from denormals to DBL_MAX, infinities and NaN
-# in every notation, every integer type at its limits in every base, bools,
-# characters, texts and pointers, under every flag, width and fill.
-brisk_same_as_gnu(standard_text ${CMAKE_CURRENT_LIST_DIR}/standard_text.cpp /dev/null)
+add_test(NAME ledger_example
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/same_output.sh ${CMAKE_SOURCE_DIR}/examples/ledger.txt
+          ${BRISK_LEDGER_GNU} $<TARGET_FILE:ledger> ${CMAKE_CROSSCOMPILING_EMULATOR})
+
+# Formatted output (doubles from denormals to DBL_MAX, infinities and NaN in
+# every notation, every integer type at its limits in every base, bools,
+# characters, texts and pointers, under every flag, width and fill): both
+# print the same, but where the C library converts doubles inexactly (the
+# probe tells) the floating point lines may differ as its conversion does.
+brisk_with_gnu_reference(standard_text ${CMAKE_CURRENT_LIST_DIR}/standard_text.cpp)
+add_executable(standard_text_fp_probe ${CMAKE_SOURCE_DIR}/tests/clients/pugixml/fp_probe.cpp)
+brisk_link_c_only(standard_text_fp_probe)
+add_test(NAME standard_text
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/standard_text.sh $<TARGET_FILE:standard_text_fp_probe>
+          ${CMAKE_CURRENT_BINARY_DIR}/standard_text_gnu $<TARGET_FILE:standard_text>
+          ${CMAKE_CROSSCOMPILING_EMULATOR})
 
 # A unit built with libbrisk's own headers in a program whose other unit
 # includes the compatibility headers: the standard text holds for both.

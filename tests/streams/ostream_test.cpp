@@ -140,7 +140,18 @@ static const format_case format_cases[] = {
     {"dec back from hex", [](ostream& os) { os << hex << 10 << dec << ' ' << 10; }, "a 10", D},
     {"noshowbase", [](ostream& os) { os << hex << showbase << noshowbase << 10; }, "a",
      ios::hex},
+    {"the standard text's flags change nothing here",
+     [](ostream& os) {
+       os << showpos << showpoint << uppercase << 42 << ' ' << 1.5 << ' ' << hexfloat << 0.5
+          << ' ' << hex << showbase << 255 << ' ' << internal << setw(6) << -1 << ' '
+          << defaultfloat << 2.0;
+     },
+     "42 1.500000 5.000000e-01 0xff     0xffffffff 2.000000",
+     ios::hex | ios::showbase | ios::showpos | ios::showpoint | ios::uppercase},
 };
+
+/* Programs built with the library's own headers alone get its own text. */
+TEST(the_library_text_unless_asked) { CHECK(!ios::standard_text(false)); }
 
 TEST(formatting) {
   for (const format_case& c : format_cases) {
