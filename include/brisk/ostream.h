@@ -71,6 +71,13 @@ inline ostream& operator<<(ostream& os, Setbase m) {
 
 inline ostream& operator<<(ostream& os, signed char c) { return os << static_cast<char>(c); }
 inline ostream& operator<<(ostream& os, unsigned char c) { return os << static_cast<char>(c); }
+/* Texts of signed and unsigned characters are texts, not pointers. */
+inline ostream& operator<<(ostream& os, const signed char* s) {
+  return os << reinterpret_cast<const char*>(s);
+}
+inline ostream& operator<<(ostream& os, const unsigned char* s) {
+  return os << reinterpret_cast<const char*>(s);
+}
 /* In base 8 and 16 a short is its own 16 bits, as an int is its 32. */
 inline ostream& operator<<(ostream& os, short v) {
   if (os.flags() & (ios::oct | ios::hex))

@@ -138,6 +138,8 @@ void texts() {
     show("signed char", static_cast<signed char>('y'), f, 5, '-');
     show("unsigned char", static_cast<unsigned char>('z'), f, 5, '-');
     show("c string", "text", f, 9, '-');
+    show("unsigned c string", reinterpret_cast<const unsigned char*>("utext"), f, 9, '-');
+    show("signed c string", reinterpret_cast<const signed char*>("stext"), f, 9, '-');
     show("string", std::string("-text"), f, 9, '-');
     show("empty string", std::string(), f, 3, '-');
     show("long string", std::string("longer than the width"), f, 4, '-');
