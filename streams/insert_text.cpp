@@ -32,8 +32,10 @@ ostream& write_padded(ostream& os, const char* s, unsigned int n, unsigned int s
     write_item(os, s, n, at, zeros);
     os.write(fill.data(), fill.size());
   } else {
-    if (!standard || adjust != ios::internal) split = 0;
-    os.write(s, split);
+    if (!standard || adjust != ios::internal)
+      split = 0;
+    else
+      os.write(s, split);
     os.write(fill.data(), fill.size());
     write_item(os, s + split, n - split, at - split, zeros);
   }
