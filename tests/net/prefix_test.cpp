@@ -239,6 +239,14 @@ TEST(prefix_from_str) {
       CHECK_EQ(q.length(), 99u);
     });
   }
+  /* A length that is missing or starts with '-' fails before the address
+   * is read. */
+  for (const char* t : {"2001:db8::/", "2001:db8::/-0", "2001:db8::/-64"}) {
+    CONTEXT("IPPrefix6::fromStr(\"%s\")", t);
+    IPPrefix6 p(v6("1:2:3:4:5:6:7:8"), 99);
+    CHECK(!p.fromStr(t, static_cast<unsigned int>(strlen(t))));
+    CHECK_STR(p.address().str(), "1:2:3:4:5:6:7:8");
+  }
   /* The string form reads the whole string: a NUL ends the address and
    * is no digit of the length. */
   IPPrefix6 p;
