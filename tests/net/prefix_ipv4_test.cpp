@@ -83,7 +83,7 @@ TEST(ipv4_netmask_and_checked_setter) {
 /* Every mask within two bits of a netmask (each hole and each stray bit of
  * one or two bits), every run of ones and every run of zeros (the wildcard
  * masks among them), every value of one octet between ones and zeros, and
- * 2^20 words of a generator; each against the bits, with the address's
+ * 2^22 words of a generator; each against the bits, with the address's
  * byte order checked by an address that is not symmetric. */
 TEST(ipv4_masks_against_the_bits) {
   const unsigned int address = quad(10, 20, 30, 40);
@@ -114,13 +114,13 @@ TEST(ipv4_masks_against_the_bits) {
     for (unsigned int v = 0; v < 256; ++v)
       if (!check_mask((ones_mask(8 * octet)) | v << (24 - 8 * octet))) return;
   unsigned int x = 0x9E3779B9u;
-  for (unsigned int k = 0; k < 1u << 20; ++k) {
+  for (unsigned int k = 0; k < 1u << 22; ++k) {
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
     if (!check_mask(x)) return;
   }
-  CHECK(checked > (1u << 20));
+  CHECK(checked > (1u << 22));
 }
 
 namespace {
@@ -224,31 +224,6 @@ TEST(ipv4_prefix_text) {
     /* IPv4 text is not IPv6 prefix text, and the reverse. */
     IPPrefix6 v6_form;
     if (c.address) CHECK(!v6_form.fromStr(string(c.text)));
-  }
-}
-
-TEST(ipv4_prefix_text_reads_back) {
-  struct {
-    const char* text;
-    const char* plain;
-    const char* ipv6;
-  } rows[] = {
-      {"10.0.0.0/8", "10.0.0.0/8", "::ffff:10.0.0.0/104"},
-      {"10.0.0.0/255.0.0.0", "10.0.0.0/8", "::ffff:10.0.0.0/104"},
-      {"0.0.0.0/0", "0.0.0.0/0", "::ffff:0.0.0.0/96"},
-      {"192.168.3.1/23", "192.168.3.1/23", "::ffff:192.168.3.1/119"},
-      /* a host prints bare; 0.0.0.0 (an empty address) does not */
-      {"1.2.3.4/32", "1.2.3.4", "::ffff:1.2.3.4"},
-      {"0.0.0.0/32", "0.0.0.0/32", "::ffff:0.0.0.0/128"},
-  };
-  for (auto& r : rows) {
-    CONTEXT("%s", r.text);
-    IPPrefix6 p, back;
-    CHECK(p.fromIPv4Str(string(r.text)));
-    CHECK_EQ(p.str(true), r.plain);
-    CHECK_EQ(p.str(false), r.ipv6);
-    CHECK(back.fromStr(p.str(false)));
-    CHECK(back == p);
   }
 }
 

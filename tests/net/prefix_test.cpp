@@ -254,6 +254,8 @@ TEST(prefix_from_str) {
   CHECK(!p.fromStr(string("::/\0" "64", 6)));
   CHECK(p.fromStr(string("::1\0/64", 7)));
   CHECK_EQ(p.length(), 64u);
+  CHECK(!p.fromStr(string()));
+  CHECK_EQ(p.length(), 64u);
   /* The pointer form ends its text at a NUL or its length. */
   CHECK(p.fromStr("::/64\0", 6));
   CHECK_EQ(p.length(), 64u);
@@ -267,26 +269,38 @@ TEST(prefix_from_str) {
   CHECK_EQ(p.length(), 128u);
 }
 
-TEST(prefix_from_str_prints) {
+/* What each parser reads, printed both ways; the IPv6 text reads back. */
+TEST(prefix_text_prints) {
   struct {
+    bool ipv4; /* read by fromIPv4Str, else fromStr */
     const char* text;
     const char* ipv6;
     const char* plain;
   } rows[] = {
-      {"::1", "::1", "::1"},
-      {"::", "::/0", "::/0"},
-      {"::/128", "::/128", "::/128"},
-      {"::ffff:10.0.0.0/104", "::ffff:10.0.0.0/104", "10.0.0.0/8"},
-      {"::ffff:1.2.3.4", "::ffff:1.2.3.4", "1.2.3.4"},
-      {"::ffff:0.0.0.0/128", "::ffff:0.0.0.0/128", "0.0.0.0/32"},
-      {"2001:db8::/ 64", "2001:db8::/64", "2001:db8::/64"},
+      {false, "::1", "::1", "::1"},
+      {false, "::", "::/0", "::/0"},
+      {false, "::/128", "::/128", "::/128"},
+      {false, "::ffff:10.0.0.0/104", "::ffff:10.0.0.0/104", "10.0.0.0/8"},
+      {false, "::ffff:1.2.3.4", "::ffff:1.2.3.4", "1.2.3.4"},
+      {false, "::ffff:0.0.0.0/128", "::ffff:0.0.0.0/128", "0.0.0.0/32"},
+      {false, "2001:db8::/ 64", "2001:db8::/64", "2001:db8::/64"},
+      {true, "10.0.0.0/8", "::ffff:10.0.0.0/104", "10.0.0.0/8"},
+      {true, "10.0.0.0/255.0.0.0", "::ffff:10.0.0.0/104", "10.0.0.0/8"},
+      {true, "0.0.0.0/0", "::ffff:0.0.0.0/96", "0.0.0.0/0"},
+      {true, "192.168.3.1/23", "::ffff:192.168.3.1/119", "192.168.3.1/23"},
+      /* a host prints bare; 0.0.0.0 (an empty address) does not */
+      {true, "1.2.3.4/32", "::ffff:1.2.3.4", "1.2.3.4"},
+      {true, "0.0.0.0/32", "::ffff:0.0.0.0/128", "0.0.0.0/32"},
   };
   for (auto& r : rows) {
     CONTEXT("%s", r.text);
-    IPPrefix6 p;
-    CHECK(p.fromStr(r.text, static_cast<unsigned int>(strlen(r.text))));
+    IPPrefix6 p, back;
+    unsigned int n = static_cast<unsigned int>(strlen(r.text));
+    CHECK(r.ipv4 ? p.fromIPv4Str(r.text, n) : p.fromStr(r.text, n));
     CHECK_EQ(p.str(false), r.ipv6);
     CHECK_EQ(p.str(true), r.plain);
+    CHECK(back.fromStr(p.str(false)));
+    CHECK(back == p);
   }
 }
 
