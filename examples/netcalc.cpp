@@ -5,10 +5,9 @@
  *
  * An item is an IPv6 or IPv4 address, a prefix (2001:db8::/32,
  * ::ffff:10.0.0.0/104, 10.0.0.0/8 or 10.0.0.0/255.0.0.0) or a MAC address.
- * Blank lines and lines starting with '#' are skipped. The exit status is 1
- * when an item could not be read. */
-#include <stdlib.h>
-
+ * Blank lines and lines starting with '#' are skipped. An IPv4 mask must be
+ * a netmask: 255.0.255.0 and the wildcard 0.0.0.255 are refused. The exit
+ * status is 1 when an item could not be read. */
 #include <brisk/iostream.h>
 #include <brisk/net.h>
 #include <brisk/string.h>
@@ -29,23 +28,17 @@ bool read_address(const string& text, IPAddr6* a) {
   return true;
 }
 
-/* An IPv4 network, a.b.c.d/length or a.b.c.d/netmask, as an IPv4-mapped
- * prefix. */
-bool read_ipv4_prefix(const string& text, IPPrefix6* p) {
+/* A prefix, IPv6 text or an IPv4 network (a.b.c.d/length or
+ * a.b.c.d/netmask). Why an IPv4 network was refused, when its mask is the
+ * reason: a mask with a hole or a wildcard mask would hold far more than
+ * meant. */
+bool read_prefix(const string& text, IPPrefix6* p, const char** why) {
+  if (p->fromStr(text) || p->fromIPv4Str(text)) return true;
   unsigned int slash = text.rfind('/');
-  IPAddr net, mask;
-  if (!net.fromStr(text.data(), slash)) return false;
-  const char* len = text.c_str() + slash + 1;
-  if (mask.fromStr(len, text.size() - slash - 1)) {
-    *p = IPPrefix6(IPAddr6(net), 0);
-    p->setIPv4Mask(mask.addr());
-    return true;
-  }
-  char* end;
-  unsigned long bits = strtoul(len, &end, 10);
-  if (*len < '0' || *len > '9' || *end || bits > 32) return false;
-  *p = IPPrefix6(IPAddr6(net), 96 + static_cast<unsigned int>(bits));
-  return true;
+  IPAddr mask;
+  if (mask.fromStr(text.data() + slash + 1, text.size() - slash - 1) && !mask.isNetmask())
+    *why = "not a netmask (a mask with a hole, or a wildcard mask)";
+  return false;
 }
 
 void read_item(const string& text) {
@@ -53,8 +46,11 @@ void read_item(const string& text) {
   IPAddr6 a;
   MacAddr mac;
   if (text.find('/') != string::npos) {
-    if (!p.fromStr(text) && !read_ipv4_prefix(text, &p)) {
-      cout << "invalid " << text << endl;
+    const char* why = nullptr;
+    if (!read_prefix(text, &p, &why)) {
+      cout << "invalid " << text;
+      if (why) cout << ": " << why;
+      cout << endl;
       all_read = false;
       return;
     }

@@ -155,12 +155,114 @@ inline const char* prefix_print(const IPPrefix6& p) {
   return nullptr;
 }
 
+/* Just past the last '/' of the n bytes at p; 0 without one. */
+inline unsigned int past_slash(const char* p, unsigned int n) {
+  while (n && p[n - 1] != '/') --n;
+  return n;
+}
+
+/* The string form reads the whole string, the pointer form up to a NUL;
+ * where the bytes hold none both read the same prefix. A failed parse
+ * keeps the length. A length that parses is strtoul's number of the text
+ * after the last '/', written without '-'; IPv4 text is not read. */
 inline const char* prefix_parse(const char* p, unsigned int n) {
-  IPPrefix6 a(IPAddr6(), 77);
+  const IPPrefix6 before(IPAddr6(), 77);
+  IPPrefix6 a = before, b = before, cut = before;
   string text(p, n);
-  if (!a.fromStr(text)) return a.length() == 77 ? nullptr : "a failed parse changed the length";
+  bool ok = a.fromStr(text), by_pointer = b.fromStr(p, n);
+  unsigned int len = text_length(p, n);
+  if (cut.fromStr(p, len) != by_pointer || cut != b) return "a NUL does not end the text";
+  if (len == n && (by_pointer != ok || b != a)) return "the pointer and string forms differ";
+  if ((!by_pointer && b.length() != 77) || (!ok && a.length() != 77)) return "a failed parse changed the length";
+  if (!ok) return nullptr;
   if (a.length() > 128) return "length above 128";
+  IPPrefix6 v4;
+  if (v4.fromIPv4Str(text)) return "reads IPv4 prefix text";
+  unsigned int slash = past_slash(p, n);
+  if (slash) {
+    c_text t(p + slash, n - slash);
+    if (!t.ok || memchr(t.buf, '-', n - slash)) return "reads a length with a '-'";
+    if (strtoul(t.buf, nullptr, 10) != a.length()) return "reads another length than strtoul";
+  }
   return prefix_print(a);
+}
+
+/* Whether host-order h is ones then zeros, bit by bit; their number. */
+inline bool reference_netmask(unsigned int h, unsigned int* ones) {
+  unsigned int i = 0;
+  while (i < 32 && (h >> (31 - i) & 1)) ++i;
+  *ones = i;
+  for (unsigned int k = i; k < 32; ++k)
+    if (h >> (31 - k) & 1) return false;
+  return true;
+}
+
+/* The IPv4 network a.b.c.d/n or a.b.c.d/m.m.m.m as read here: the address
+ * by IPAddr::fromStr, n by strtoul from one or two digits without a leading
+ * zero, a mask by IPAddr::fromStr and the bits. */
+inline bool reference_ipv4_prefix(const char* p, unsigned int len, IPAddr* net, unsigned int* bits) {
+  unsigned int slash = past_slash(p, len);
+  if (!slash || !net->fromStr(p, slash - 1)) return false;
+  const char* rest = p + slash;
+  unsigned int n = len - slash;
+  bool digits = n >= 1 && n <= 2 && !(n == 2 && rest[0] == '0');
+  for (unsigned int i = 0; i < n; ++i) digits = digits && rest[i] >= '0' && rest[i] <= '9';
+  if (digits) {
+    c_text t(rest, n);
+    *bits = static_cast<unsigned int>(strtoul(t.buf, nullptr, 10));
+    return *bits <= 32;
+  }
+  IPAddr mask;
+  return mask.fromStr(rest, n) && reference_netmask(ntohl(mask.addr()), bits);
+}
+
+/* fromIPv4Str reads what the reference reads, into the IPv4-mapped network
+ * of 96 plus its length; a failure changes nothing; a NUL ends the text.
+ * The network reads back from str(true) (a host is written bare), from its
+ * netmask form and, by fromStr, from str(false). */
+inline const char* ipv4_prefix_parse(const char* p, unsigned int n) {
+  const IPPrefix6 before(IPAddr6::getMask(77), 77);
+  IPPrefix6 a = before, cut = before, by_string = before;
+  bool ok = a.fromIPv4Str(p, n);
+  unsigned int len = text_length(p, n);
+  if (cut.fromIPv4Str(p, len) != ok || cut != a) return "a NUL does not end the text";
+  if (by_string.fromIPv4Str(string(p, n)) != ok || by_string != a) return "the string form differs";
+  IPAddr net;
+  unsigned int bits;
+  bool want = reference_ipv4_prefix(p, len, &net, &bits);
+  if (ok != want) return ok ? "accepts what the reference refuses" : "refuses what the reference accepts";
+  if (!ok) return a == before ? nullptr : "a failed parse changed the prefix";
+  if (!a.address().isIPv4() || a.address().ipv4() != net || a.length() != 96 + bits)
+    return "reads another network than the reference";
+  if (IPAddr(a.getIPv4Mask()).str() != IPAddr(htonl(bits ? 0xFFFFFFFFu << (32 - bits) : 0)).str())
+    return "the netmask is not the one asked";
+  string plain = a.str(true);
+  if (plain.find('/') == string::npos) plain += "/32";
+  IPPrefix6 back;
+  if (!back.fromIPv4Str(plain) || back != a) return "str(true) does not read back";
+  string masked = net.str();
+  masked += '/';
+  masked += IPAddr(a.getIPv4Mask()).str();
+  if (!back.fromIPv4Str(masked) || back != a) return "the netmask form does not read back";
+  return prefix_print(a);
+}
+
+/* setIPv4 takes a netmask (the bits decide) and refuses any other mask,
+ * changing nothing; setIPv4Mask keeps reading the leading ones. */
+inline const char* ipv4_mask(unsigned int address, unsigned int mask) {
+  unsigned int ones;
+  bool netmask = reference_netmask(ntohl(mask), &ones);
+  if (IPAddr(mask).isNetmask() != netmask) return "isNetmask() disagrees with the bits";
+  const IPPrefix6 before(IPAddr6::getMask(50), 50);
+  IPPrefix6 p = before;
+  if (p.setIPv4(address, mask) != netmask) return "setIPv4 disagrees with the bits";
+  if (!netmask && p != before) return "a refused setIPv4 changed the prefix";
+  if (netmask && (p.address() != IPAddr6(IPAddr(address)) || p.length() != 96 + ones || p.getIPv4Mask() != mask))
+    return "setIPv4 made another network";
+  IPPrefix6 q = before;
+  q.setIPv4Mask(mask);
+  if (q.length() != 96 + ones || q.address() != before.address()) return "setIPv4Mask does not read the leading ones";
+  return nullptr;
 }
 
 /* Bit i of 16 bytes, the first bit the top bit of byte 0. */
@@ -207,6 +309,13 @@ inline const char* print(const unsigned char* data, unsigned int n) {
   if (p.has(b) != inside) return "has() disagrees with the bits";
   if (p.has(IPPrefix6(b, raw[39] >> 1)) != (inside && (raw[39] >> 1 < 128 ? raw[39] >> 1 : 128) >= len))
     return "has(prefix) disagrees with the bits";
+  /* Mostly netmasks, with a bit or two flipped, or any word. */
+  unsigned int ones = raw[33] % 33, v4mask = htonl(ones ? 0xFFFFFFFFu << (32 - ones) : 0), word;
+  if (raw[34] & 1) v4mask ^= 1u << raw[35] % 32;
+  if (raw[34] & 2) v4mask ^= 1u << raw[36] % 32;
+  if (raw[34] & 4) memcpy(&v4mask, raw + 16, 4);
+  memcpy(&word, raw + 12, 4);
+  if (const char* e = ipv4_mask(word, v4mask)) return e;
   if (len >= 96) {
     IPPrefix6 q;
     q.setIPv4Mask(p.getIPv4Mask());

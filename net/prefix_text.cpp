@@ -1,5 +1,5 @@
 /* address/length text of IPPrefix6. */
-#include <stdlib.h>
+#include <ctype.h>
 
 #include "net/text.h"
 
@@ -19,20 +19,33 @@ string IPPrefix6::str(bool plainIPv4) const {
   return string(buf, n);
 }
 
-bool IPPrefix6::fromStr(const string& text) {
-  unsigned int slash = text.rfind('/');
-  if (slash == string::npos) {
-    if (!address_.fromStr(text)) return false;
-    length_ = address_.empty() ? 0 : 128;
+/* The text is the n bytes at text, which the two forms end differently:
+ * the pointer form at a NUL, the string form at its size. A NUL among the
+ * n bytes ends the address, as IPAddr6::fromStr reads it, and is no digit
+ * of the length. */
+static bool parse_prefix6(const char* text, unsigned int n, IPAddr6& address, unsigned int* length) {
+  unsigned int slash = past_last_slash(text, n);
+  if (!slash) {
+    if (!address.fromStr(text, n)) return false;
+    *length = address.empty() ? 0 : 128;
     return true;
   }
-  const char* rest = text.data() + slash + 1;
-  if (slash + 1 == text.size() || *rest == '-') return false;
-  if (!address_.fromStr(text.data(), slash)) return false;
-  /* As strtoul reads it: leading blanks and a '+' are taken. */
-  char* end;
-  unsigned long len = strtoul(rest, &end, 10);
-  if (end != text.data() + text.size() || len > 128) return false;
-  length_ = static_cast<unsigned int>(len);
+  const char* rest = text + slash;
+  unsigned int left = n - slash, len;
+  if (!left || *rest == '-') return false;
+  if (!address.fromStr(text, slash - 1)) return false;
+  /* As strtoul reads a number, blanks and a '+' may come first; a '-'
+   * never does, not after blanks either (strtoul would negate: " -0" gives
+   * 0, and " -4294967295" 1 on a 32-bit target). */
+  for (; left && isspace(static_cast<unsigned char>(*rest)); --left) ++rest;
+  if (left && *rest == '+') ++rest, --left;
+  if (!parse_decimal(rest, left, 128, &len)) return false;
+  *length = len;
   return true;
 }
+
+bool IPPrefix6::fromStr(const char* text, unsigned int length) {
+  return parse_prefix6(text, text_size(text, length), address_, &length_);
+}
+
+bool IPPrefix6::fromStr(const string& text) { return parse_prefix6(text.data(), text.size(), address_, &length_); }

@@ -9,6 +9,19 @@ static inline bool text_end(const char* p, unsigned int i, unsigned int length) 
   return i == length || p[i] == 0;
 }
 
+/* Where such a text ends: at its length or at a NUL before it. */
+static inline unsigned int text_size(const char* p, unsigned int length) {
+  unsigned int n = 0;
+  while (!text_end(p, n, length)) ++n;
+  return n;
+}
+
+/* The position just past the last '/' of the n bytes at p; 0 without one. */
+static inline unsigned int past_last_slash(const char* p, unsigned int n) {
+  while (n && p[n - 1] != '/') --n;
+  return n;
+}
+
 static inline bool is_dec_digit(char ch) {
   return static_cast<unsigned int>(static_cast<unsigned char>(ch)) - '0' < 10u;
 }
@@ -33,6 +46,11 @@ static inline char* format_decimal(unsigned int v, char* o) {
  * characters of p, all of them up to the end; the host-order value goes to
  * *value. */
 bool parse_ipv4(const char* p, unsigned int length, unsigned int* value);
+
+/* Reads all n bytes at p as the decimal digits of a number of at most
+ * most (below 400 million); no digits, any other byte or a larger number
+ * fail. Leading zeros are read as digits. */
+bool parse_decimal(const char* p, unsigned int n, unsigned int most, unsigned int* value);
 
 /* Longest texts written by the formatters below; format_ipv6 also uses
  * three bytes past a text of hex groups (39 at most) as scratch. */

@@ -18,6 +18,15 @@ struct sockaddr;
 struct sockaddr_in6;
 class ostream;
 
+/* A network-order word in host order, and back. */
+constexpr unsigned int brisk_net_order(unsigned int w) {
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return w;
+#else
+  return __builtin_bswap32(w);
+#endif
+}
+
 /* A 48-bit Ethernet address, byte 0 first on the wire and most significant
  * in v64(). */
 class BRISK_API MacAddr {
@@ -79,6 +88,13 @@ class BRISK_API IPAddr {
   /* Steps the host-order value, modulo 2^32. */
   IPAddr& operator+=(int n);
   bool operator<(const IPAddr& other) const;
+  /* Ones, then zeros (255.255.254.0, 0.0.0.0, 255.255.255.255), as a
+   * netmask has; not a mask with a hole (255.0.255.0) nor a wildcard mask
+   * (0.0.0.255). */
+  bool isNetmask() const {
+    unsigned int zeros = ~brisk_net_order(addr_);
+    return (zeros & (zeros + 1)) == 0;
+  }
 
   unsigned int addr() const { return addr_; }
   const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(&addr_); }
@@ -159,7 +175,19 @@ class BRISK_API IPPrefix6 {
   IPPrefix6(const IPAddr6& address, unsigned int length)
       : address_(address), length_(length < 128 ? length : 128) {}
 
-  /* Length 96 plus the leading one bits of a network-order netmask. */
+  /* The IPv4 network of address and netmask, both in network order
+   * (s_addr): the IPv4-mapped address, length 96 plus the netmask's ones.
+   * A mask that is no netmask (IPAddr::isNetmask) is refused: false, and
+   * the prefix is unchanged. */
+  bool setIPv4(unsigned int address, unsigned int netmask) {
+    if (!IPAddr(netmask).isNetmask()) return false;
+    address_.setIPv4(address);
+    setIPv4Mask(netmask);
+    return true;
+  }
+  /* Length 96 plus the leading one bits of a network-order netmask; the
+   * bits after its first zero are ignored, so 255.0.255.0 gives 104 (/8)
+   * and the wildcard 0.0.0.255 gives 96 (/0). setIPv4 refuses both. */
   void setIPv4Mask(unsigned int netmask);
   /* Network order; 0 for a length of 96 or less. */
   unsigned int getIPv4Mask() const;
@@ -169,9 +197,18 @@ class BRISK_API IPPrefix6 {
    * With plainIPv4 an IPv4 network (IPv4-mapped, length 96 or more) is
    * written a.b.c.d/(length - 96). */
   string str(bool plainIPv4 = false) const;
-  /* address or address/length (decimal, at most 128); a bare address gets
-   * 128, or 0 when empty. */
+  /* IPv6 text, address or address/length (decimal, at most 128); a bare
+   * address gets 128, or 0 when empty. IPv4 text (10.0.0.0/8) is refused:
+   * see fromIPv4Str. On failure the length is unchanged, the address may
+   * not be. */
+  bool fromStr(const char* text, unsigned int length);
   bool fromStr(const string& text);
+  /* An IPv4 network, a.b.c.d/n (n from 0 to 32 in decimal digits, no
+   * leading zero) or a.b.c.d/m.m.m.m (a netmask, IPAddr::isNetmask), each
+   * part IPv4 text as IPAddr::fromStr reads it; held as setIPv4 makes it.
+   * On failure the prefix is unchanged. */
+  bool fromIPv4Str(const char* text, unsigned int length);
+  bool fromIPv4Str(const string& text) { return fromIPv4Str(text.data(), text.size()); }
 
   const IPAddr6& address() const { return address_; }
   IPAddr6& address() { return address_; }

@@ -69,6 +69,8 @@ class IPPrefix6 {
   bool has(const IPPrefix6& p) const;
   string str(bool plainIPv4) const;
   bool fromStr(const string& text);
+  bool fromStr(const char* text, unsigned int length);
+  bool fromIPv4Str(const char* text, unsigned int length);
 };
 static_assert(offsetof(IPPrefix6, length) == 16 && sizeof(IPPrefix6) == 20,
               "IPPrefix6: address, then length");

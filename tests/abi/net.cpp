@@ -163,4 +163,19 @@ TEST(ipv6_prefix) {
   EXPECT_EQ(v4.getIPv4Mask(), htonl(0xFFFFFF00));
   s = v4.str(true);
   EXPECT_STR(s, "10.0.0.0/24");
+
+  /* The text and length forms. */
+  EXPECT(q.fromStr("2001:db8::/64", 12));
+  EXPECT_EQ(q.length, 6u);
+  EXPECT(!q.fromStr("::/-0", 5));
+  EXPECT_EQ(q.length, 6u);
+  EXPECT(v4.fromIPv4Str("192.168.1.0/255.255.255.128", 27));
+  EXPECT_EQ(v4.length, 121u);
+  EXPECT_EQ(v4.address.words[3], htonl(0xC0A80100));
+  EXPECT(v4.address.isIPv4());
+  EXPECT(!v4.fromIPv4Str("192.168.1.0/0.0.0.255", 21));
+  EXPECT(!v4.fromIPv4Str("10.0.0.0/08", 11));
+  EXPECT_EQ(v4.length, 121u);
+  EXPECT(v4.fromIPv4Str("10.0.0.0/8", 10));
+  EXPECT_EQ(v4.length, 104u);
 }

@@ -4,6 +4,7 @@
 #include <brisk/net.h>
 
 #include "check.h"
+#include "guard.h"
 
 namespace {
 
@@ -194,7 +195,11 @@ TEST(prefix_from_str) {
       {"2001:db8::/+64", "2001:db8::", 64},
       {"2001:db8::/064", "2001:db8::", 64},
       {"2001:db8::/\t64", "2001:db8::", 64},
+      {"2001:db8::/ \n\v\f\r+64", "2001:db8::", 64},
+      {"2001:db8::/0000000000000000000064", "2001:db8::", 64},
       {"2001:db8::/128", "2001:db8::", 128},
+      {"2001:db8::/0", "2001:db8::", 0},
+      {"2001:db8::/+0", "2001:db8::", 0},
   };
   for (auto& g : good) {
     CONTEXT("IPPrefix6::fromStr(\"%s\")", g.text);
@@ -202,12 +207,25 @@ TEST(prefix_from_str) {
     CHECK(p.fromStr(string(g.text)));
     CHECK_EQ(p.address().str(), g.addr);
     CHECK_EQ(p.length(), g.len);
+    /* The pointer form reads the same, and no byte past its text. */
+    guard::each_placement(g.text, [&](const char* t, unsigned int n) {
+      IPPrefix6 q(v6("1:2:3:4:5:6:7:8"), 99);
+      CHECK(q.fromStr(t, n));
+      CHECK(q == p);
+    });
   }
   const char* bad[] = {
       "2001:db8::/129",  "2001:db8::/-1",  "2001:db8::/64x", "2001:db8::/0x10",  "1::/64/8",
       "10.0.0.0/8",      "2001:db8::/",    "2001:db8::/ ",   "2001:db8::/64 ",   "/64",
       "",                "/",              "2001:db8::/ -1", "2001:db8::/4294967360",
       "2001:db8::/99999999999999999999", "2001:db8:/64",  "2001:db8::/6 4", "g::/64",
+      "10.0.0.0/255.0.0.0", "1.2.3.4", "::ffff:10.0.0.0/255.0.0.0",
+      /* no '-', even before 0 or after blanks, where strtoul would negate:
+       * 1 on a 32-bit target and on a 64-bit one */
+      "2001:db8::/-0",   "2001:db8::/-00", "2001:db8::/--0", "2001:db8::/+-0", "2001:db8::/-+0",
+      "2001:db8::/ -0",  "2001:db8::/\t-0", "2001:db8::/ -4294967295",
+      "2001:db8::/ -18446744073709551615", "::/ -0",
+      "2001:db8::/+",    "2001:db8::/++64", "2001:db8::/+ 64", "2001:db8::/ +",
   };
   for (const char* t : bad) {
     CONTEXT("IPPrefix6::fromStr(\"%s\")", t);
@@ -215,13 +233,75 @@ TEST(prefix_from_str) {
     CHECK(!p.fromStr(string(t)));
     /* The length is kept; the address may have been overwritten. */
     CHECK_EQ(p.length(), 99u);
+    guard::each_placement(t, [&](const char* text, unsigned int n) {
+      IPPrefix6 q(v6("1:2:3:4:5:6:7:8"), 99);
+      CHECK(!q.fromStr(text, n));
+      CHECK_EQ(q.length(), 99u);
+    });
   }
-  /* A NUL in the text is not part of the number. */
+  /* A length that is missing or starts with '-' fails before the address
+   * is read. */
+  for (const char* t : {"2001:db8::/", "2001:db8::/-0", "2001:db8::/-64"}) {
+    CONTEXT("IPPrefix6::fromStr(\"%s\")", t);
+    IPPrefix6 p(v6("1:2:3:4:5:6:7:8"), 99);
+    CHECK(!p.fromStr(t, static_cast<unsigned int>(strlen(t))));
+    CHECK_STR(p.address().str(), "1:2:3:4:5:6:7:8");
+  }
+  /* The string form reads the whole string: a NUL ends the address and
+   * is no digit of the length. */
   IPPrefix6 p;
   CHECK(!p.fromStr(string("::/64\0", 6)));
   CHECK(!p.fromStr(string("::/\0" "64", 6)));
   CHECK(p.fromStr(string("::1\0/64", 7)));
   CHECK_EQ(p.length(), 64u);
+  CHECK(!p.fromStr(string()));
+  CHECK_EQ(p.length(), 64u);
+  /* The pointer form ends its text at a NUL or its length. */
+  CHECK(p.fromStr("::/64\0", 6));
+  CHECK_EQ(p.length(), 64u);
+  CHECK(p.fromStr("::1\0/64", 7));
+  CHECK_EQ(p.length(), 128u);
+  CHECK(!p.fromStr("::/\0" "64", 6));
+  CHECK(p.fromStr("2001:db8::/64", 12));
+  CHECK_EQ(p.length(), 6u);
+  CHECK(!p.fromStr("2001:db8::/64", 11));
+  CHECK(p.fromStr("2001:db8::/64", 10));
+  CHECK_EQ(p.length(), 128u);
+}
+
+/* What each parser reads, printed both ways; the IPv6 text reads back. */
+TEST(prefix_text_prints) {
+  struct {
+    bool ipv4; /* read by fromIPv4Str, else fromStr */
+    const char* text;
+    const char* ipv6;
+    const char* plain;
+  } rows[] = {
+      {false, "::1", "::1", "::1"},
+      {false, "::", "::/0", "::/0"},
+      {false, "::/128", "::/128", "::/128"},
+      {false, "::ffff:10.0.0.0/104", "::ffff:10.0.0.0/104", "10.0.0.0/8"},
+      {false, "::ffff:1.2.3.4", "::ffff:1.2.3.4", "1.2.3.4"},
+      {false, "::ffff:0.0.0.0/128", "::ffff:0.0.0.0/128", "0.0.0.0/32"},
+      {false, "2001:db8::/ 64", "2001:db8::/64", "2001:db8::/64"},
+      {true, "10.0.0.0/8", "::ffff:10.0.0.0/104", "10.0.0.0/8"},
+      {true, "10.0.0.0/255.0.0.0", "::ffff:10.0.0.0/104", "10.0.0.0/8"},
+      {true, "0.0.0.0/0", "::ffff:0.0.0.0/96", "0.0.0.0/0"},
+      {true, "192.168.3.1/23", "::ffff:192.168.3.1/119", "192.168.3.1/23"},
+      /* a host prints bare; 0.0.0.0 (an empty address) does not */
+      {true, "1.2.3.4/32", "::ffff:1.2.3.4", "1.2.3.4"},
+      {true, "0.0.0.0/32", "::ffff:0.0.0.0/128", "0.0.0.0/32"},
+  };
+  for (auto& r : rows) {
+    CONTEXT("%s", r.text);
+    IPPrefix6 p, back;
+    unsigned int n = static_cast<unsigned int>(strlen(r.text));
+    CHECK(r.ipv4 ? p.fromIPv4Str(r.text, n) : p.fromStr(r.text, n));
+    CHECK_EQ(p.str(false), r.ipv6);
+    CHECK_EQ(p.str(true), r.plain);
+    CHECK(back.fromStr(p.str(false)));
+    CHECK(back == p);
+  }
 }
 
 TEST(prefix_construction) {

@@ -20,7 +20,8 @@ unsigned int make_text(char* out, const char* const* tokens, unsigned int count)
   unsigned int n = 0;
   for (unsigned int k = next(13); k; --k) {
     const char* t = tokens[next(count)];
-    unsigned int len = static_cast<unsigned int>(strlen(t));
+    /* The empty token stands for a NUL byte. */
+    unsigned int len = *t ? static_cast<unsigned int>(strlen(t)) : 1;
     if (n + len > 120) break;
     memcpy(out + n, t, len);
     n += len;
@@ -70,8 +71,15 @@ TEST(ipv6_parse_property) {
 TEST(prefix_parse_property) {
   static const char* const tokens[] = {":", "::", "0", "1", "ffff", "db8", "2001", ".", "1.2.3.4",
                                        "/", "/", "64", "128", "129", "96", "104", " ", "+",
-                                       "-", "::ffff:10.0.0.0", "\0"};
+                                       "-", "-0", "::ffff:10.0.0.0", "\0", "4294967295", "\t"};
   check_texts(net_properties::prefix_parse, tokens);
+}
+
+TEST(ipv4_prefix_parse_property) {
+  static const char* const tokens[] = {"10.0.0.0", "1.2", "255", "0", ".", ".", "/", "/", "8", "24",
+                                       "32", "33", "08", "-", "+", " ", "255.255.255.0", "0.0.0.255",
+                                       "255.0.255.0", "255.255.128.0", "254", "128", "\0", "::"};
+  check_texts(net_properties::ipv4_prefix_parse, tokens);
 }
 
 TEST(print_property) {

@@ -44,9 +44,14 @@ if(BUILD_SHARED_LIBS)
   add_test(NAME fixed_wordcount_example
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/streams/wordcount.sh
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:fixed_wordcount>)
-  foreach(example hello netcalc)
+  # netcalc's sample holds items it refuses: it ends with status 1.
+  foreach(example hello:0 netcalc:1)
+    string(REPLACE ":" ";" example ${example})
+    list(GET example 1 status)
+    list(GET example 0 example)
     add_test(NAME fixed_${example}_example
-      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/same_output.sh ${CMAKE_SOURCE_DIR}/examples/netcalc.txt
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/same_output.sh --status ${status}
+              ${CMAKE_SOURCE_DIR}/examples/netcalc.txt
               $<TARGET_FILE:${example}> $<TARGET_FILE:fixed_${example}> ${CMAKE_CROSSCOMPILING_EMULATOR})
   endforeach()
 endif()
