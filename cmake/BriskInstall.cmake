@@ -2,7 +2,9 @@
 #   runtime      libbrisk.so, all a board needs;
 #   development  the public headers under <includedir>/brisk (the
 #                compatibility headers in brisk/compat), libbrisk.a, the
-#                CMake package brisk and brisk.pc.
+#                CMake package brisk, brisk.pc, the checker brisk-check and,
+#                built for uClibc-ng, what a program for it is built with
+#                (<datadir>/brisk: the toolchain file and the specs).
 # A build makes one kind of library (BUILD_SHARED_LIBS). Each kind installs
 # its own targets file, so that a shared and a static build installed into
 # one prefix make one package: brisk::brisk is libbrisk.so when it is there,
@@ -68,6 +70,21 @@ target_include_directories(brisk_compat INTERFACE
 target_link_libraries(brisk_compat INTERFACE brisk)
 install(DIRECTORY include/brisk/compat/ DESTINATION ${BRISK_COMPAT_INCLUDEDIR}
   COMPONENT development)
+
+# Names the objects of a program, a library or an image tree that bring a
+# second C++ runtime beside libbrisk (docs/install.md).
+install(PROGRAMS scripts/brisk-check DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT development)
+
+# Built for uClibc-ng: the toolchain file and the specs that retarget the
+# cross compiler, for programs built against the installed package. Installed
+# with the prefix /usr into the uClibc-ng sysroot, the toolchain file takes
+# that sysroot as CMAKE_SYSROOT.
+if(DEFINED BRISK_UCLIBC_SYSROOT)
+  install(FILES cmake/toolchain-mipsel-uclibc.cmake cmake/uclibc-gcc.specs
+                cmake/musl-crt-local.map
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/brisk COMPONENT development)
+endif()
 
 set(BRISK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/brisk)
 install(EXPORT brisk-${BRISK_KIND} FILE briskTargets-${BRISK_KIND}.cmake NAMESPACE brisk::
