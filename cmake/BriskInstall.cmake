@@ -21,9 +21,10 @@
 #                              exhausted, so new-expressions must test it;
 #   -nodefaultlibs ... -lc -lgcc  link libbrisk and the C library alone (libgcc
 #                              as the static helper archive);
-#   -lgcc_eh, static links     where the toolchain has it: glibc's own objects
-#                              in libc.a (stdio, threads) name the unwinder,
-#                              which gcc -static would take from it.
+#   -lgcc_eh -lc, static links where the toolchain has it: the C library's
+#                              own objects in libc.a (stdio, threads) name
+#                              the unwinder, which gcc -static would take
+#                              from it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -33,9 +34,11 @@ set(BRISK_USAGE_LIBS c gcc)
 separate_arguments(brisk_c_flags UNIX_COMMAND "${CMAKE_C_FLAGS}")
 execute_process(COMMAND ${CMAKE_C_COMPILER} ${brisk_c_flags} -print-file-name=libgcc_eh.a
   OUTPUT_VARIABLE brisk_gcc_eh OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+# libgcc_eh.a calls the C library in its turn (glibc's _dl_find_object,
+# uClibc-ng's dl_iterate_phdr, malloc, the locks): -lc again after it.
 set(BRISK_STATIC_USAGE_LIBS)
 if(IS_ABSOLUTE "${brisk_gcc_eh}")
-  set(BRISK_STATIC_USAGE_LIBS gcc_eh)
+  set(BRISK_STATIC_USAGE_LIBS gcc_eh c)
 endif()
 
 target_compile_features(brisk INTERFACE cxx_std_11)

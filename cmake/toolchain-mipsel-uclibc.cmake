@@ -55,6 +55,10 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,--version-script=${CMAKE_CURRENT_LIST_DI
 # libbrisk link with -nodefaultlibs and the C library alone.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
+# The loader's own directories need no run path (CMake takes a library's
+# directory inside the sysroot as the board's, the sysroot's path left out).
+list(APPEND CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES ${CMAKE_SYSROOT}/lib ${CMAKE_SYSROOT}/usr/lib)
+
 find_program(BRISK_QEMU qemu-mipsel)
 if(BRISK_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${BRISK_QEMU} -L ${CMAKE_SYSROOT})
