@@ -25,7 +25,10 @@ printf '%s\n' '#include <new>' '#include <cstdio>' \
 # shellcheck disable=SC2086 # the flags are lists
 quiet "$cxx" $cxxflags -fno-exceptions -fno-rtti -nostdinc++ -fcheck-new -I"$src/include" "$tmp/clean.cpp" \
   -o "$tree/usr/bin/clean" -nodefaultlibs -L"$tree/usr/lib" -lbrisk -lc -lgcc
-quiet "$cxx" -fexceptions "$tmp/stray.cpp" -o "$tree/usr/bin/stray" -Wl,--no-as-needed -L"$tree/usr/lib" -lbrisk
+# (For a C library the compiler driver was not built for, libbrisk.so's own
+# references stay unresolved: the program is read, never run.)
+quiet "$cxx" -fexceptions "$tmp/stray.cpp" -o "$tree/usr/bin/stray" -Wl,--no-as-needed \
+  -Wl,--allow-shlib-undefined -L"$tree/usr/lib" -lbrisk
 for lib in libstdc++.so.6 libgcc_s.so.1; do
   from=$("$cxx" -print-file-name=$lib)
   [ -f "$from" ] || fail "no $lib beside $cxx"
