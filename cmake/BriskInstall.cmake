@@ -2,7 +2,9 @@
 #   runtime      libbrisk.so, all a board needs;
 #   development  the public headers under <includedir>/brisk (the
 #                compatibility headers in brisk/compat), libbrisk.a, the
-#                CMake package brisk and brisk.pc.
+#                CMake package brisk, brisk.pc, the checker brisk-check and,
+#                built for uClibc-ng, what a program for it is built with
+#                (<datadir>/brisk: the toolchain file and the specs).
 # A build makes one kind of library (BUILD_SHARED_LIBS). Each kind installs
 # its own targets file, so that a shared and a static build installed into
 # one prefix make one package: brisk::brisk is libbrisk.so when it is there,
@@ -19,9 +21,10 @@
 #                              exhausted, so new-expressions must test it;
 #   -nodefaultlibs ... -lc -lgcc  link libbrisk and the C library alone (libgcc
 #                              as the static helper archive);
-#   -lgcc_eh, static links     where the toolchain has it: glibc's own objects
-#                              in libc.a (stdio, threads) name the unwinder,
-#                              which gcc -static would take from it.
+#   -lgcc_eh -lc, static links where the toolchain has it: the C library's
+#                              own objects in libc.a (stdio, threads) name
+#                              the unwinder, which gcc -static would take
+#                              from it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -31,9 +34,11 @@ set(BRISK_USAGE_LIBS c gcc)
 separate_arguments(brisk_c_flags UNIX_COMMAND "${CMAKE_C_FLAGS}")
 execute_process(COMMAND ${CMAKE_C_COMPILER} ${brisk_c_flags} -print-file-name=libgcc_eh.a
   OUTPUT_VARIABLE brisk_gcc_eh OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+# libgcc_eh.a calls the C library in its turn (glibc's _dl_find_object,
+# uClibc-ng's dl_iterate_phdr, malloc, the locks): -lc again after it.
 set(BRISK_STATIC_USAGE_LIBS)
 if(IS_ABSOLUTE "${brisk_gcc_eh}")
-  set(BRISK_STATIC_USAGE_LIBS gcc_eh)
+  set(BRISK_STATIC_USAGE_LIBS gcc_eh c)
 endif()
 
 target_compile_features(brisk INTERFACE cxx_std_11)
@@ -68,6 +73,21 @@ target_include_directories(brisk_compat INTERFACE
 target_link_libraries(brisk_compat INTERFACE brisk)
 install(DIRECTORY include/brisk/compat/ DESTINATION ${BRISK_COMPAT_INCLUDEDIR}
   COMPONENT development)
+
+# Names the objects of a program, a library or an image tree that bring a
+# second C++ runtime beside libbrisk (docs/install.md).
+install(PROGRAMS scripts/brisk-check DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT development)
+
+# Built for uClibc-ng: the toolchain file and the specs that retarget the
+# cross compiler, for programs built against the installed package. Installed
+# with the prefix /usr into the uClibc-ng sysroot, the toolchain file takes
+# that sysroot as CMAKE_SYSROOT.
+if(DEFINED BRISK_UCLIBC_SYSROOT)
+  install(FILES cmake/toolchain-mipsel-uclibc.cmake cmake/uclibc-gcc.specs
+                cmake/musl-crt-local.map
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/brisk COMPONENT development)
+endif()
 
 set(BRISK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/brisk)
 install(EXPORT brisk-${BRISK_KIND} FILE briskTargets-${BRISK_KIND}.cmake NAMESPACE brisk::

@@ -48,6 +48,12 @@ if [ -n "$missing" ]; then
   fi
 fi
 
+# The closing line names what passed: the presets and the steps after them
+# (each begun by step NAME), and the time taken.
+start=$(date +%s)
+passed_presets= steps=
+step() { echo "=== $1"; steps="${steps:+$steps,} $1"; }
+
 jobs=$(nproc 2>/dev/null || echo 2)
 presets=${BRISK_PRESETS:-host host-asan mipsel mipsel-musl mips mipsel-mips16 mipsel-uclibc}
 uclibc_skipped=
@@ -68,6 +74,7 @@ for p in $presets; do
   cmake --preset "$p" >/dev/null
   cmake --build --preset "$p" -j "$jobs"
   ctest --preset "$p" -j "$jobs"
+  passed_presets="$passed_presets $p"
 done
 
 # A real client of the compatibility headers: pugixml 1.13 with its own 846
@@ -76,7 +83,7 @@ done
 # plain programs don't link. On mipsel-uclibc, whose C library reads and
 # prints some doubles inexactly, the tests of those numbers alone fail (the
 # harness's verdict checks which).
-echo "=== pugixml"
+step pugixml
 clients=
 for p in $presets; do
   case $p in
@@ -89,7 +96,7 @@ if [ -n "$clients" ]; then BRISK_JOBS=$jobs sh tests/clients/pugixml.sh $clients
 
 # The mipsel library's ABI against the committed baseline
 # (sh scripts/abi.sh --update rewrites it when a change is meant).
-echo "=== abi"
+step abi
 BRISK_JOBS=$jobs sh scripts/abi.sh
 
 # Reliability runs on the host: every test program of build/host under
@@ -98,21 +105,23 @@ BRISK_JOBS=$jobs sh scripts/abi.sh
 # streams, 10,000,000 tree operations; about half a minute).
 # BRISK_RELIABILITY=0 leaves them out.
 if [ "${BRISK_RELIABILITY:-1}" != 0 ]; then
-  echo "=== memcheck"
+  step memcheck
   sh scripts/memcheck.sh build/host
-  echo "=== fuzz"
+  step fuzz
   sh scripts/fuzz.sh
-  echo "=== load"
+  step load
   sh scripts/load.sh build/host
 fi
 
 # The benchmark programs keep building and agreeing with their references:
 # each pair once at a tiny size, on the host and built for mipsel under
 # qemu-mipsel, nothing timed.
-echo "=== bench smoke"
+step "bench smoke"
 sh scripts/bench.sh --smoke
 
 if [ -n "$uclibc_skipped" ]; then
   echo "mipsel-uclibc was skipped for want of a uClibc-ng source tarball:" \
        "name one in BRISK_UCLIBC_TARBALL (sh scripts/uclibc.sh says where else it looks)"
 fi
+took=$(( $(date +%s) - start ))
+echo "test.sh: all passed in $((took / 60)) min $((took % 60)) s: presets$passed_presets; steps:$steps"

@@ -5,6 +5,7 @@
 #ifndef BRISK_INITIALIZER_LIST_H
 #define BRISK_INITIALIZER_LIST_H
 
+#include <brisk/config.h>
 #include <stddef.h>
 
 namespace std {

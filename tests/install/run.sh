@@ -3,8 +3,9 @@
 # Builds libbrisk as a distribution does (BUILD_TESTING=OFF, Release with the
 # optimisation taken from CFLAGS/CXXFLAGS), installs it into a staging
 # directory (DESTDIR), into a prefix from a build tree it cannot write, and
-# by components; removes the build tree, then builds the consumer project
-# with find_package and with pkg-config and runs it.
+# by components (and, on uClibc-ng, into a board's image: board.sh);
+# removes the build tree, then builds the consumer project with find_package
+# and with pkg-config and runs it.
 set -u
 src=$1 gen=$2 toolchain=$3 version=$4 readelf=${5:-readelf} cc=$6 cxx=$7 cxxflags=$8
 shift 8 # what is left runs a target program (qemu-user), or nothing
@@ -90,6 +91,10 @@ DESTDIR=$tmp/development quiet cmake --install "$build" --component development
 files "$stage/usr" | grep -vx "$libdir/libbrisk.so" > "$tmp/want"
 files "$tmp/development/usr" > "$tmp/have"
 cmp -s "$tmp/want" "$tmp/have" || { diff "$tmp/want" "$tmp/have"; fail "development component"; }
+if [ -n "${BRISK_BOARD_ROOT:-}" ]; then
+  . "$here/board.sh"
+  board shared "$build"
+fi
 rm -rf "$build"
 echo "ok   components: runtime $libdir/libbrisk.so, development the $(wc -l < "$tmp/have") other files"
 
@@ -113,8 +118,17 @@ if configure "$here/consumer" "$tmp/static" -DCMAKE_PREFIX_PATH="$stage/usr" \
      -DBRISK_WANT_COMPONENTS=static > "$tmp/log" 2>&1; then
   fail "find_package(brisk COMPONENTS static) found an archive in a shared install"
 fi
-grep -q 'static' "$tmp/log" || { cat "$tmp/log"; fail "find_package(brisk COMPONENTS static) failed for another reason"; }
-echo "ok   find_package(brisk COMPONENTS shared) found, static refused"
+# CMake wraps the package's reason: its lines are read as one.
+says() { tr -s ' \n' '  ' < "$tmp/log" | grep -q -- "$1"; }
+says 'libbrisk.a is not installed in .*: build libbrisk with -DBUILD_SHARED_LIBS=OFF and install it into the same prefix' ||
+  { cat "$tmp/log"; fail "find_package(brisk COMPONENTS static) refused without saying what is missing"; }
+if configure "$here/consumer" "$tmp/unknown" -DCMAKE_PREFIX_PATH="$stage/usr" \
+     -DBRISK_WANT_COMPONENTS="shared;frob" > "$tmp/log" 2>&1; then
+  fail "find_package(brisk COMPONENTS shared frob) accepted a component brisk has not"
+fi
+says 'brisk has no component frob: its components are shared (libbrisk.so) and static (libbrisk.a)' ||
+  { cat "$tmp/log"; fail "find_package(brisk COMPONENTS frob) refused without naming the components"; }
+echo "ok   find_package(brisk COMPONENTS shared) found; static refused and unknown ones named, each saying why"
 
 # 4. pkg-config, as a Makefile would use it: from the prefix, and from the
 # staging directory as a cross build's sysroot.

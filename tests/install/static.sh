@@ -4,7 +4,9 @@
 # what the archive exports, installs it by components, and links programs
 # with -static against it: the install test's consumer with find_package
 # and with pkg-config --static, a program that uses cout alone and the test
-# programs of static/. Each must be a static executable and run.
+# programs of static/ (threads among them). Each must be a static
+# executable and run. On uClibc-ng (BRISK_BOARD_ROOT), also into a board's
+# image (board.sh).
 set -u
 src=$1 gen=$2 toolchain=$3 readelf=${4:-readelf} cc=$5 cxx=$6 cxxflags=$7 size_code=$8
 shift 8 # what is left runs a target program (qemu-user), or nothing
@@ -49,12 +51,22 @@ quiet cmake --install "$build" --component development
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 includedir=$(sed -n 's/^CMAKE_INSTALL_INCLUDEDIR:PATH=//p' "$build/CMakeCache.txt")
 [ -f "$prefix/$includedir/brisk/new.h" ] || fail "headers not installed"
-[ "$(files "$prefix" | grep -v "^$includedir/brisk/")" = "$(printf '%s\n' \
+# Built for uClibc-ng, the toolchain file and specs for its programs too.
+uclibc=
+[ -n "${BRISK_BOARD_ROOT:-}" ] && uclibc="share/brisk/musl-crt-local.map
+share/brisk/toolchain-mipsel-uclibc.cmake
+share/brisk/uclibc-gcc.specs"
+[ "$(files "$prefix" | grep -v "^$includedir/brisk/")" = "$(printf '%s\n' bin/brisk-check \
   "$libdir/cmake/brisk/briskConfig.cmake" "$libdir/cmake/brisk/briskConfigVersion.cmake" \
   "$libdir/cmake/brisk/briskTargets-static-minsizerel.cmake" "$libdir/cmake/brisk/briskTargets-static.cmake" \
-  "$libdir/libbrisk.a" "$libdir/pkgconfig/brisk.pc")" ] || fail "installed: $(files "$prefix" | tr '\n' ' ')"
+  "$libdir/libbrisk.a" "$libdir/pkgconfig/brisk.pc" ${uclibc:+"$uclibc"})" ] ||
+  fail "installed: $(files "$prefix" | tr '\n' ' ')"
+echo "ok   development component: libbrisk.a, headers, CMake package, brisk.pc, brisk-check${uclibc:+, toolchain file and specs}"
+if [ -n "${BRISK_BOARD_ROOT:-}" ]; then
+  . "$here/board.sh"
+  board static "$build"
+fi
 rm -rf "$build"
-echo "ok   development component: libbrisk.a, headers, CMake package, brisk.pc"
 
 # 3. The install test's consumer, linked with -static: brisk::brisk is the
 # archive, and pkg-config --static gives the rest of the link.
