@@ -5,10 +5,10 @@
 # libgcc_eh.a, and its dynamic loader /lib/ld-uClibc.so.0.
 #
 # The sysroot (CMAKE_SYSROOT) is, in this order: CMAKE_SYSROOT as given;
-# BRISK_UCLIBC_SYSROOT (cache or environment; relative to the source tree);
 # the root this file is installed in, as libbrisk installs it with the prefix
-# /usr into a uClibc-ng sysroot (<sysroot>/usr/share/brisk); else
-# build/uclibc-sysroot of the source tree, which scripts/uclibc.sh builds.
+# /usr into a uClibc-ng sysroot (<sysroot>/usr/share/brisk); in the source
+# tree BRISK_UCLIBC_SYSROOT (cache or environment; relative to the source
+# tree), else build/uclibc-sysroot, which scripts/uclibc.sh builds.
 # With CMAKE_SYSROOT the run paths of libraries inside it are the board's
 # (/usr/lib, which needs none), never the staging directory's.
 # Programs run under qemu-mipsel with the sysroot as target root.
@@ -19,12 +19,12 @@ set(CMAKE_C_COMPILER   mipsel-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER mipsel-linux-gnu-g++)
 if(NOT CMAKE_SYSROOT)
   get_filename_component(brisk_installed_root ${CMAKE_CURRENT_LIST_DIR}/../../.. ABSOLUTE)
-  if(DEFINED BRISK_UCLIBC_SYSROOT)
+  if(EXISTS ${brisk_installed_root}/lib/ld-uClibc.so.0)
+    set(brisk_uclibc_default ${brisk_installed_root})
+  elseif(DEFINED BRISK_UCLIBC_SYSROOT)
     set(brisk_uclibc_default ${BRISK_UCLIBC_SYSROOT})
   elseif(DEFINED ENV{BRISK_UCLIBC_SYSROOT})
     set(brisk_uclibc_default $ENV{BRISK_UCLIBC_SYSROOT})
-  elseif(EXISTS ${brisk_installed_root}/lib/ld-uClibc.so.0)
-    set(brisk_uclibc_default ${brisk_installed_root})
   else()
     set(brisk_uclibc_default build/uclibc-sysroot)
   endif()

@@ -43,7 +43,7 @@ add_test(NAME ledger_example
 brisk_with_gnu_reference(standard_text ${CMAKE_CURRENT_LIST_DIR}/standard_text.cpp)
 add_executable(standard_text_fp_probe ${CMAKE_SOURCE_DIR}/tests/clients/pugixml/fp_probe.cpp)
 brisk_link_c_only(standard_text_fp_probe)
-add_test(NAME standard_text
+add_test(NAME standard_text_same_as_gnu
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/standard_text.sh $<TARGET_FILE:standard_text_fp_probe>
           ${CMAKE_CURRENT_BINARY_DIR}/standard_text_gnu $<TARGET_FILE:standard_text>
           ${CMAKE_CROSSCOMPILING_EMULATOR})
