@@ -27,15 +27,16 @@ static const unsigned char DIRT = probe::DIRT;
 
 namespace {
 
-/* No constructor: value-initialised, it is all zeros. */
+/* No constructor: value-initialised, it is all zeros. Aligned as a pointer,
+ * as svector's elements must be. */
 struct plain {
   int i;
   char c;
   void* p;
-  double d;
+  long l;
 };
 
-bool zero(const plain& x) { return x.i == 0 && x.c == 0 && x.p == nullptr && x.d == 0; }
+bool zero(const plain& x) { return x.i == 0 && x.c == 0 && x.p == nullptr && x.l == 0; }
 bool zero(int x) { return x == 0; }
 
 /* Keeps the optimiser from assuming what a fresh block holds. */
@@ -74,21 +75,21 @@ TEST(new_user_words_are_zero) {
   ostringstream s;
   int last = 0;
   for (int k = 0; k < 12; ++k) last = ios::xalloc();
-  s.iword(3) = 33;
+  CHECK_EQ(s.iword(3), 0L);
   for (int i = 0; i < 3; ++i) {
     CONTEXT("word %d", i);
     CHECK_EQ(s.iword(i), 0L);
     CHECK_EQ(s.pword(i), nullptr);
   }
+  s.iword(3) = 33;
   /* Growing keeps the old words and clears every new one. */
-  s.pword(last) = &s;
+  CHECK_EQ(s.pword(last), nullptr);
   CHECK_EQ(s.iword(3), 33L);
   for (int i = 4; i < last; ++i) {
     CONTEXT("word %d after growth", i);
     CHECK_EQ(s.iword(i), 0L);
     CHECK_EQ(s.pword(i), nullptr);
   }
-  CHECK_EQ(s.pword(last), static_cast<void*>(&s));
 }
 
 TEST(make_unique_value_initialises) {
