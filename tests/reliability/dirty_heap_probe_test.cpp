@@ -152,6 +152,8 @@ TEST(value_initialising_sizes) {
 }
 
 TEST(byte_vector_clears) {
+  vector<unsigned char> small(5);
+  all_zero(small, 0, 5);
   vector<unsigned char> v(20);
   all_zero(v, 0, 20);
   v.resize(70);
