@@ -4,7 +4,9 @@
  * position, every step that stays in [begin, end] both ways must land where
  * that many single steps land; the default steps are one; a post-step
  * returns where it was. The trees are filled in a scrambled order, so that
- * the steps climb and descend subtrees of every shape. */
+ * the steps climb and descend subtrees of every shape. Positions that jump
+ * (pointers, reverse pointers) also add, subtract, index and compare as the
+ * distance between them says. */
 #include <brisk/iterator.h>
 #include <brisk/list.h>
 #include <brisk/map.h>
@@ -92,6 +94,38 @@ void steps(It begin, It end, unsigned int n) {
   }
 }
 
+/* Jumps between every two positions of a random-access range; B is the
+ * const form, compared with It as mixed positions are. */
+template <class It, class B>
+void jumps(It begin, B cbegin, unsigned int n) {
+  for (unsigned int i = 0; i <= n; ++i)
+    for (unsigned int t = 0; t <= n; ++t) {
+      int k = static_cast<int>(t) - static_cast<int>(i);
+      CONTEXT("from %u to %u: %d", i, t, k);
+      It a = begin + static_cast<int>(i), z = begin + static_cast<int>(t);
+      B cz = cbegin + static_cast<int>(t);
+      CHECK(a + k == z);
+      CHECK(k + a == z);
+      CHECK(z - k == a);
+      It j = a;
+      CHECK(&(j += k) == &j);
+      CHECK(j == z);
+      CHECK(&(j -= k) == &j);
+      CHECK(j == a);
+      CHECK_EQ(static_cast<int>(z - a), k);
+      CHECK_EQ(static_cast<int>(cz - a), k);
+      if (t < n) CHECK(&a[k] == &*z);
+      CHECK_EQ(a < z, i < t);
+      CHECK_EQ(a > z, i > t);
+      CHECK_EQ(a <= z, i <= t);
+      CHECK_EQ(a >= z, i >= t);
+      CHECK_EQ(a < cz, i < t);
+      CHECK_EQ(a >= cz, i >= t);
+      CHECK_EQ(a == cz, i == t);
+      CHECK_EQ(a != cz, i != t);
+    }
+}
+
 /* The container's own positions, const and reverse ones too. */
 template <class C>
 void every_form(C& c, unsigned int n) {
@@ -135,6 +169,10 @@ TEST(pointer_and_vector_steps) {
     steps(static_cast<const int*>(a), static_cast<const int*>(a) + n, n);
     vector<int> v(n);
     every_form(v, n);
+    const vector<int>& k = v;
+    jumps(a, static_cast<const int*>(a), n);
+    jumps(v.rbegin(), k.rbegin(), n);
+    jumps(make_reverse_iterator(a + n), make_reverse_iterator(static_cast<const int*>(a) + n), n);
   }
 }
 
