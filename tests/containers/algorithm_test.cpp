@@ -296,10 +296,11 @@ TEST(remove_and_unique_against_a_model) {
 }
 
 /* unique with a test that is not symmetric and not transitive: an element
- * goes when it is the kept one or up to two above it. The test must be
- * asked as (the element last kept, the current one), the standard's order
- * and the GNU library's: swapped, or asked of the neighbour just removed,
- * other elements stay. Every call is logged by the elements' ids. */
+ * goes when it is the kept one or up to two above it. The test (or ==, for
+ * the forms without one) must be asked as (the element last kept, the
+ * current one), the standard's order and the GNU library's: swapped, or
+ * asked of the neighbour just removed, other elements stay. Every call is
+ * logged by the elements' ids. */
 namespace {
 
 struct keyed : seclist_node {
@@ -330,6 +331,9 @@ struct logged {
   call_log* log;
   bool operator()(const keyed& a, const keyed& b) const { return (*log)(a, b); }
 };
+/* And as ==, for the forms without a test. */
+call_log* eq_log;
+bool operator==(const keyed& a, const keyed& b) { return (*eq_log)(a, b); }
 
 /* What unique must do: its calls and the ids that stay. */
 struct unique_model {
@@ -375,36 +379,42 @@ TEST(unique_asks_its_test_of_the_kept_then_the_current) {
     const unique_model m(keys, n);
     keyed src[MOST];
     for (unsigned int i = 0; i < n; ++i) src[i] = keyed(keys[i], i);
-    {
-      CONTEXT("unique over pointers");
-      keyed a[MOST];
-      for (unsigned int i = 0; i < n; ++i) a[i] = src[i];
+    /* The forms with a test, and without one, where == is asked alike. */
+    for (bool by_eq : {false, true}) {
+      CONTEXT("%s", by_eq ? "by ==" : "by a test");
       call_log seen{};
-      keyed* end = unique(a, a + n, logged{&seen});
-      m.kept(seen, a, end);
-    }
-    {
-      CONTEXT("unique over list positions");
-      list<keyed> l(src, src + n);
-      call_log seen{};
-      auto end = unique(l.begin(), l.end(), logged{&seen});
-      m.kept(seen, l.begin(), end);
-    }
-    {
-      CONTEXT("list::unique");
-      list<keyed> l(src, src + n);
-      call_log seen{};
-      CHECK_EQ(l.unique(logged{&seen}), n - m.k);
-      m.kept(seen, l.begin(), l.end());
-    }
-    {
-      CONTEXT("seclist::unique");
-      keyed pool[MOST];
-      seclist<keyed> l;
-      for (unsigned int i = 0; i < n; ++i) l.push_back(pool[i] = src[i]);
-      call_log seen{};
-      CHECK_EQ(l.unique(logged{&seen}), n - m.k);
-      m.kept(seen, l.begin(), l.end());
+      eq_log = &seen;
+      {
+        CONTEXT("unique over pointers");
+        keyed a[MOST];
+        for (unsigned int i = 0; i < n; ++i) a[i] = src[i];
+        keyed* end = by_eq ? unique(a, a + n) : unique(a, a + n, logged{&seen});
+        m.kept(seen, a, end);
+      }
+      seen = call_log{};
+      {
+        CONTEXT("unique over list positions");
+        list<keyed> l(src, src + n);
+        auto end = by_eq ? unique(l.begin(), l.end()) : unique(l.begin(), l.end(), logged{&seen});
+        m.kept(seen, l.begin(), end);
+      }
+      seen = call_log{};
+      {
+        CONTEXT("list::unique");
+        list<keyed> l(src, src + n);
+        CHECK_EQ(by_eq ? l.unique() : l.unique(logged{&seen}), n - m.k);
+        m.kept(seen, l.begin(), l.end());
+      }
+      seen = call_log{};
+      {
+        CONTEXT("seclist::unique");
+        keyed pool[MOST];
+        seclist<keyed> l;
+        for (unsigned int i = 0; i < n; ++i) l.push_back(pool[i] = src[i]);
+        CHECK_EQ(by_eq ? l.unique() : l.unique(logged{&seen}), n - m.k);
+        m.kept(seen, l.begin(), l.end());
+      }
+      eq_log = nullptr;
     }
   }
 }
