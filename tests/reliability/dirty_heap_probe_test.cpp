@@ -109,46 +109,34 @@ TEST(make_unique_value_initialises) {
   CHECK(p && zero(*p));
 }
 
+namespace {
+
+/* C(n), resize(n) and emplace_back() of a vector, an svector, a list. */
+template <template <class> class C>
+void sizes_of() {
+  C<int> v(9);
+  all_zero(v, 0, 9);
+  *v.begin() = 1;
+  v.resize(40);
+  CHECK_EQ(*v.begin(), 1);
+  all_zero(v, 1, 40);
+  C<plain> w;
+  w.emplace_back();
+  w.resize(12);
+  all_zero(w, 0, 12);
+}
+
+}  // namespace
+
 TEST(value_initialising_sizes) {
-  {
-    vector<int> v(9);
-    all_zero(v, 0, 9);
-    v[0] = 1;
-    v.resize(40);
-    CHECK_EQ(v[0], 1);
-    all_zero(v, 1, 40);
-    vector<plain> w(3);
-    all_zero(w, 0, 3);
-    w.emplace_back();
-    w.resize(12);
-    all_zero(w, 0, 12);
-  }
-  {
-    svector<int> v(9);
-    all_zero(v, 0, 9);
-    v.resize(33);
-    all_zero(v, 0, 33);
-    svector<plain> w;
-    w.emplace_back();
-    all_zero(w, 0, 1);
-  }
-  {
-    list<int> l(4);
-    all_zero(l, 0, 4);
-    l.resize(9);
-    all_zero(l, 0, 9);
-    list<plain> m;
-    m.emplace_back();
-    m.resize(3);
-    all_zero(m, 0, 3);
-  }
-  {
-    map<int, plain> m;
-    map<int, int> n;
-    CHECK(zero(m[5]));
-    CHECK(zero(n[7]));
-    CHECK(zero(m.try_emplace(9).first->second));
-  }
+  sizes_of<vector>();
+  sizes_of<svector>();
+  sizes_of<list>();
+  map<int, plain> m;
+  map<int, int> n;
+  CHECK(zero(m[5]));
+  CHECK(zero(n[7]));
+  CHECK(zero(m.try_emplace(9).first->second));
 }
 
 TEST(byte_vector_clears) {
