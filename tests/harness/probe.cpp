@@ -25,7 +25,6 @@ unsigned int n_calls, n_frees, n_live;
 enum { LOG = 4096 };
 unsigned int log_sizes[LOG];
 unsigned int fail_k;
-bool dirt = true;
 bool guard_pending;
 
 struct header {
@@ -147,7 +146,6 @@ unsigned int last_request() { return n_calls ? request(n_calls - 1) : 0; }
 unsigned int frees() { return n_frees; }
 unsigned int live() { return n_live; }
 void fail_at(unsigned int k) { fail_k = k; }
-void dirty(bool on) { dirt = on; }
 void guard_next() { guard_pending = true; }
 }  // namespace probe
 
@@ -170,7 +168,7 @@ void* malloc(size_t n) {
     return nullptr;
   }
   head(p)->req = n;
-  if (dirt) memset(p, probe::DIRT, usable(p));
+  memset(p, probe::DIRT, usable(p));
   return p;
 }
 

@@ -26,11 +26,10 @@ unsigned int live();                   /* blocks currently allocated by the prog
  * 0 turns failing off. */
 void fail_at(unsigned int k);
 
-/* A block comes filled with DIRT up to its capacity (calloc's with zeros),
- * so that memory the library must clear is seen not cleared; dirty(false)
- * hands out what the arena holds (zeros at first, then old contents). */
+/* A block comes filled with DIRT up to its usable size (calloc's with
+ * zeros), so that memory the library must clear is seen not cleared: the
+ * arena alone would hand out zeros at first. */
 const unsigned char DIRT = 0xA5;
-void dirty(bool on);
 
 /* The next block ends where an inaccessible page begins, so that a read
  * past it faults: its capacity ends there, and so does its usable size when
