@@ -102,11 +102,18 @@ template <class It>
 constexpr reverse_iterator<It> make_reverse_iterator(It i) { return reverse_iterator<It>(i); }
 
 /* The node containers' positions step one at a time; pointers (the
- * vectors' and string's positions) jump. */
+ * vectors' and string's positions) jump. A forward-only position (sechlist's)
+ * has no way back, and may not be asked to go back. */
+template <class It, class N>
+auto brisk_step_back(It& i, N n, int) -> decltype(--i, void()) {
+  for (; n < 0; ++n) --i;
+}
+template <class It, class N>
+void brisk_step_back(It&, N, long) {}
 template <class It, class N>
 void advance(It& i, N n) {
   for (; n > 0; --n) ++i;
-  for (; n < 0; ++n) --i;
+  brisk_step_back(i, n, 0);
 }
 template <class T, class N>
 void advance(T*& p, N n) {

@@ -2,9 +2,11 @@
  * plain arrays (pointers), vectors and lists (bidirectional iterators that
  * cannot jump): min, max and clamp, copying and filling, searching and
  * counting, reverse, rotate, remove and unique, the binary searches, sort
- * and stable_sort (stability seen through tags), back_inserter. */
+ * and stable_sort (stability seen through tags), back_inserter; unique
+ * with a test that is not symmetric, for list and seclist too. */
 #include <brisk/algorithm.h>
 #include <brisk/list.h>
+#include <brisk/seclist.h>
 #include <brisk/set.h>
 #include <brisk/string.h>
 #include <brisk/vector.h>
@@ -290,6 +292,130 @@ TEST(remove_and_unique_against_a_model) {
       for (auto it = p.begin(); it != pend; ++it) CHECK_EQ(*it, kept[i++]);
     }
     CHECK_EQ(counted::live, 0);
+  }
+}
+
+/* unique with a test that is not symmetric and not transitive: an element
+ * goes when it is the kept one or up to two above it. The test (or ==, for
+ * the forms without one) must be asked as (the element last kept, the
+ * current one), the standard's order and the GNU library's: swapped, or
+ * asked of the neighbour just removed, other elements stay. Every call is
+ * logged by the elements' ids. */
+namespace {
+
+struct keyed : seclist_node {
+  int key;
+  unsigned int id;
+  keyed() : key(0), id(0) {}
+  keyed(int k, unsigned int i) : key(k), id(i) {}
+  keyed(const keyed& o) : seclist_node(), key(o.key), id(o.id) {}
+  keyed& operator=(const keyed& o) {
+    key = o.key, id = o.id;
+    return *this;
+  }
+};
+
+enum { MOST = 40 };
+
+struct call_log {
+  unsigned int n;
+  unsigned int kept[MOST], current[MOST];
+  bool operator()(const keyed& a, const keyed& b) {
+    if (n < MOST) kept[n] = a.id, current[n] = b.id;
+    ++n;
+    return b.key - a.key >= 0 && b.key - a.key <= 2;
+  }
+};
+/* The test as the containers take it, by value. */
+struct logged {
+  call_log* log;
+  bool operator()(const keyed& a, const keyed& b) const { return (*log)(a, b); }
+};
+/* And as ==, for the forms without a test. */
+call_log* eq_log;
+bool operator==(const keyed& a, const keyed& b) { return (*eq_log)(a, b); }
+
+/* What unique must do: its calls and the ids that stay. */
+struct unique_model {
+  call_log calls;
+  unsigned int stays[MOST], k;
+  unique_model(const int* keys, unsigned int n) : calls(), k(0) {
+    for (unsigned int i = 0; i < n; ++i)
+      if (!k || !calls(keyed(keys[stays[k - 1]], stays[k - 1]), keyed(keys[i], i))) stays[k++] = i;
+  }
+  template <class It>
+  bool kept(const call_log& seen, It first, It last) const {
+    bool ok = CHECK_EQ(seen.n, calls.n);
+    for (unsigned int i = 0; ok && i < calls.n; ++i) {
+      CONTEXT("call %u", i);
+      ok &= CHECK_EQ(seen.kept[i], calls.kept[i]) & CHECK_EQ(seen.current[i], calls.current[i]);
+    }
+    unsigned int j = 0;
+    for (; ok && first != last; ++first, ++j) ok &= j < k && CHECK_EQ(first->id, stays[j]);
+    return ok && CHECK_EQ(j, k);
+  }
+};
+
+}  // namespace
+
+TEST(unique_asks_its_test_of_the_kept_then_the_current) {
+  static const struct {
+    const char* keys; /* one digit a key */
+  } cases[] = {
+      {""}, {"5"}, {"55"}, {"13250441"}, {"54321"}, {"12345"}, {"0369"}, {"3434343"}, {"2024680"},
+      {"31415926535897932384"},
+  };
+  rng r(21);
+  for (unsigned int round = 0; round < 60; ++round) {
+    int keys[MOST];
+    unsigned int n = 0;
+    if (round < sizeof cases / sizeof cases[0]) {
+      for (const char* c = cases[round].keys; *c; ++c) keys[n++] = *c - '0';
+    } else {
+      n = r.below(MOST);
+      for (unsigned int i = 0; i < n; ++i) keys[i] = static_cast<int>(r.below(6));
+    }
+    CONTEXT("round %u, %u elements", round, n);
+    const unique_model m(keys, n);
+    keyed src[MOST];
+    for (unsigned int i = 0; i < n; ++i) src[i] = keyed(keys[i], i);
+    /* The forms with a test, and without one, where == is asked alike. */
+    for (bool by_eq : {false, true}) {
+      CONTEXT("%s", by_eq ? "by ==" : "by a test");
+      call_log seen{};
+      eq_log = &seen;
+      {
+        CONTEXT("unique over pointers");
+        keyed a[MOST];
+        for (unsigned int i = 0; i < n; ++i) a[i] = src[i];
+        keyed* end = by_eq ? unique(a, a + n) : unique(a, a + n, logged{&seen});
+        m.kept(seen, a, end);
+      }
+      seen = call_log{};
+      {
+        CONTEXT("unique over list positions");
+        list<keyed> l(src, src + n);
+        auto end = by_eq ? unique(l.begin(), l.end()) : unique(l.begin(), l.end(), logged{&seen});
+        m.kept(seen, l.begin(), end);
+      }
+      seen = call_log{};
+      {
+        CONTEXT("list::unique");
+        list<keyed> l(src, src + n);
+        CHECK_EQ(by_eq ? l.unique() : l.unique(logged{&seen}), n - m.k);
+        m.kept(seen, l.begin(), l.end());
+      }
+      seen = call_log{};
+      {
+        CONTEXT("seclist::unique");
+        keyed pool[MOST];
+        seclist<keyed> l;
+        for (unsigned int i = 0; i < n; ++i) l.push_back(pool[i] = src[i]);
+        CHECK_EQ(by_eq ? l.unique() : l.unique(logged{&seen}), n - m.k);
+        m.kept(seen, l.begin(), l.end());
+      }
+      eq_log = nullptr;
+    }
   }
 }
 

@@ -4,9 +4,12 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 /* A simple allocator over a static arena: every block has a 16-byte header
- * (its capacity and its request), freed blocks go to per-capacity lists. */
+ * (its capacity and its request), freed blocks go to per-capacity lists. A
+ * guarded block has pages of its own, its capacity marked GUARDED. */
 namespace {
 
 enum { ALIGN = 16, HEADER = 16, ARENA = 192u << 20, CLASSES = 4096 };
@@ -22,6 +25,7 @@ unsigned int n_calls, n_frees, n_live;
 enum { LOG = 4096 };
 unsigned int log_sizes[LOG];
 unsigned int fail_k;
+bool guard_pending;
 
 struct header {
   size_t cap;
@@ -29,6 +33,37 @@ struct header {
 };
 
 header* head(void* p) { return reinterpret_cast<header*>(static_cast<unsigned char*>(p) - HEADER); }
+
+/* Capacities are multiples of 8: the low bit is free. */
+const size_t GUARDED = 1;
+size_t capacity(const header* h) { return h->cap & ~GUARDED; }
+
+size_t page_size() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+size_t page_round(size_t n) { return (n + page_size() - 1) & ~(page_size() - 1); }
+
+/* The block's capacity (n rounded to 8) ends at an inaccessible page. */
+void* take_guarded(size_t n) {
+  if (n > ARENA) return nullptr;
+  size_t cap = (n + 7) & ~static_cast<size_t>(7);
+  size_t span = page_round(HEADER + cap);
+  void* m = mmap(nullptr, span + page_size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  unsigned char* region = static_cast<unsigned char*>(m);
+  if (mprotect(region + span, page_size(), PROT_NONE) != 0) {
+    munmap(m, span + page_size());
+    return nullptr;
+  }
+  void* p = region + span - cap;
+  head(p)->cap = cap | GUARDED;
+  ++n_live;
+  return p;
+}
+
+void give_guarded(void* p) {
+  size_t cap = capacity(head(p));
+  size_t span = page_round(HEADER + cap);
+  munmap(static_cast<unsigned char*>(p) + cap - span, span + page_size());
+}
 
 void note(size_t n) {
   if (n_calls < LOG) log_sizes[n_calls] = static_cast<unsigned int>(n);
@@ -75,6 +110,7 @@ void* take(size_t n) {
 void give(void* p) {
   header* h = head(p);
   --n_live;
+  if (h->cap & GUARDED) return give_guarded(p);
   if (h->cap / ALIGN < CLASSES) {
     *static_cast<void**>(p) = free_small[h->cap / ALIGN];
     free_small[h->cap / ALIGN] = p;
@@ -87,7 +123,7 @@ void give(void* p) {
 size_t usable(void* p) {
   header* h = head(p);
   size_t u = probe::usable_for(static_cast<unsigned int>(h->req));
-  return u < h->cap ? u : h->cap;
+  return u < capacity(h) ? u : capacity(h);
 }
 
 }  // namespace
@@ -102,7 +138,6 @@ unsigned int usable_for(unsigned int n) {
   return chunk - 4;
 }
 void start() {
-
   n_calls = n_frees = 0;
 }
 unsigned int calls() { return n_calls; }
@@ -111,6 +146,7 @@ unsigned int last_request() { return n_calls ? request(n_calls - 1) : 0; }
 unsigned int frees() { return n_frees; }
 unsigned int live() { return n_live; }
 void fail_at(unsigned int k) { fail_k = k; }
+void guard_next() { guard_pending = true; }
 }  // namespace probe
 
 extern "C" {
@@ -122,11 +158,17 @@ void* malloc(size_t n) {
     return nullptr;
   }
   /* Leave room for the model's slack inside the block's capacity. */
-  void* p = take(probe::usable_for(static_cast<unsigned int>(n)) > n
-                     ? probe::usable_for(static_cast<unsigned int>(n))
-                     : n);
-  if (p) head(p)->req = n;
-  else errno = ENOMEM;
+  size_t want = probe::usable_for(static_cast<unsigned int>(n)) > n
+                    ? probe::usable_for(static_cast<unsigned int>(n))
+                    : n;
+  void* p = guard_pending ? take_guarded(want) : take(want);
+  guard_pending = false;
+  if (!p) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  head(p)->req = n;
+  memset(p, probe::DIRT, usable(p));
   return p;
 }
 

@@ -26,6 +26,17 @@ unsigned int live();                   /* blocks currently allocated by the prog
  * 0 turns failing off. */
 void fail_at(unsigned int k);
 
+/* A block comes filled with DIRT up to its usable size (calloc's with
+ * zeros), so that memory the library must clear is seen not cleared: the
+ * arena alone would hand out zeros at first. */
+const unsigned char DIRT = 0xA5;
+
+/* The next block ends where an inaccessible page begins, so that a read
+ * past it faults: its capacity ends there, and so does its usable size when
+ * that is a multiple of 8 (the exact model, a request rounded to 8). The
+ * block is 8-aligned; free gives the pages back. */
+void guard_next();
+
 }  // namespace probe
 
 #endif
