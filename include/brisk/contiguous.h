@@ -40,6 +40,10 @@ inline unsigned int brisk_saturated(unsigned long long n) {
  * call of sizeOfAllocatedMem around it. */
 extern "C" size_t brisk_usable_size(void* block) __asm__("malloc_usable_size");
 
+/* What a core's block gives its elements: T may need no more. */
+template <class Core>
+struct brisk_block_alignment;
+
 template <class T, class Core>
 class contiguous {
   /* Asked only in the members, where T is complete: a T may hold a vector
@@ -215,7 +219,13 @@ class contiguous {
  private:
   Core c_;
 
-  T* first() const { return reinterpret_cast<T*>(c_.first()); }
+  T* first() const {
+    /* Here, where every use passes and T is complete. */
+    static_assert(alignof(T) <= brisk_block_alignment<Core>::value,
+                  "the elements need more alignment than their block has: malloc's, "
+                  "2 * sizeof(size_t), for vector, a pointer's for svector");
+    return reinterpret_cast<T*>(c_.first());
+  }
   T* last() const { return reinterpret_cast<T*>(c_.last()); }
   static char* raw(T* p) { return reinterpret_cast<char*>(p); }
   static T* typed(char* p) { return reinterpret_cast<T*>(p); }
@@ -317,5 +327,16 @@ bool operator==(const contiguous<T, C>& a, const contiguous<T, C>& b) {
 }
 template <class T, class C>
 bool operator!=(const contiguous<T, C>& a, const contiguous<T, C>& b) { return !(a == b); }
+/* Lexicographic, by the elements' < alone. */
+template <class T, class C>
+bool operator<(const contiguous<T, C>& a, const contiguous<T, C>& b) {
+  return brisk_range_less(a.begin(), a.end(), b.begin(), b.end());
+}
+template <class T, class C>
+bool operator>(const contiguous<T, C>& a, const contiguous<T, C>& b) { return b < a; }
+template <class T, class C>
+bool operator<=(const contiguous<T, C>& a, const contiguous<T, C>& b) { return !(b < a); }
+template <class T, class C>
+bool operator>=(const contiguous<T, C>& a, const contiguous<T, C>& b) { return !(a < b); }
 
 #endif
