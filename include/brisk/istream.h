@@ -11,6 +11,7 @@
 #define BRISK_ISTREAM_H
 
 #include <brisk/ostream.h>
+#include <brisk/utility.h>
 
 class BRISK_API istream : virtual public ios {
  public:

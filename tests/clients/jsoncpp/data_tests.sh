@@ -1,0 +1,69 @@
+#!/bin/sh
+# data_tests.sh RUNNER TESTDIR WORKDIR [EMULATOR...]: jsoncpp's data tests,
+# as its test/runjsontests.py runs them, without Python on the target.
+# For each of the three writers: every TESTDIR/data/*.json is read, written
+# and read back by RUNNER, and both value trees it prints must match the
+# .expected file line by line, white space around each line and blank
+# lines at the ends aside (a fail*.json must fail to parse instead); and
+# every JSON checker case of TESTDIR/jsonchecker, in strict mode, must
+# parse or fail as its name says, but for the cases jsoncpp accepts on
+# purpose (the script's own list). The runner writes beside its input, so
+# the cases are copied to WORKDIR first.
+runner=$1 test=$2 work=$3
+shift 3
+rm -rf "$work"
+mkdir -p "$work/data" "$work/jsonchecker"
+cp "$test"/data/* "$work/data/"
+cp "$test"/jsonchecker/*.json "$work/jsonchecker/"
+# runjsontests.py's: trailing commas (4, 9), a comma after the close (7),
+# an extra close (8), values after the close (10), leading zeroes (13),
+# deep nesting (18), tabs (25) and line breaks (27) in strings.
+accepted=" fail4.json fail9.json fail7.json fail8.json fail10.json fail13.json fail18.json fail25.json fail27.json "
+
+# The lines without their surrounding white space and CRs, without blank
+# lines at the start and the end.
+norm() {
+  sed -e 's/\r//g' -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' "$1" 2>/dev/null |
+    awk 'NF { for (; blank > 0; blank--) print ""; print; seen = 1; next } seen { blank++ }'
+}
+
+passed=0 failed=0
+fail() {
+  failed=$((failed + 1))
+  echo "FAILED ($writer): $*"
+}
+for writer in StyledWriter StyledStreamWriter BuiltStyledStreamWriter; do
+  for input in "$work"/data/*.json "$work"/jsonchecker/*.json; do
+    base=${input%.json}
+    case $input in
+      */jsonchecker/*) case $accepted in *" ${input##*/} "*) continue ;; esac ;;
+    esac
+    case ${input##*/} in fail*) expect=fail ;; *) expect=pass ;; esac
+    case $input in
+      */jsonchecker/* | */fail*) checker=--json-checker ;;
+      *) checker= ;;
+    esac
+    rm -f "$base.actual" "$base.actual-rewrite"
+    # shellcheck disable=SC2086 # checker is empty or one word
+    "$@" "$runner" $checker --json-writer $writer "$input" > "$base.process-output" 2>&1
+    status=$?
+    if [ $expect = fail ]; then
+      if [ $status = 0 ]; then fail "$input parsed"; continue; fi
+    elif [ $status != 0 ]; then
+      fail "$input did not parse (status $status):"; cat "$base.process-output"; continue
+    elif [ -z "$checker" ]; then
+      norm "$base.expected" > "$base.want"
+      for got in actual actual-rewrite; do
+        norm "$base.$got" > "$base.got"
+        if ! cmp -s "$base.want" "$base.got"; then
+          fail "$input, $got:"
+          diff "$base.want" "$base.got" | head -n 10
+          continue 2
+        fi
+      done
+    fi
+    passed=$((passed + 1))
+  done
+done
+echo "jsoncpp data tests: $passed passed, $failed failed"
+[ $failed = 0 ] && [ $passed -gt 0 ]
