@@ -8,6 +8,12 @@ add_test(NAME compat_headers
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/headers.sh ${CMAKE_SOURCE_DIR}/include
           ${CMAKE_CXX_COMPILER} ${CMAKE_SYSTEM_PROCESSOR} "${CMAKE_CXX_FLAGS}"
           ${BRISK_COMPAT_DIR})
+# Every name of the headers, from their own declarations: each usable
+# through std:: with this build's compiler and C library, and each in the
+# manual's header tables, no more and no fewer.
+add_test(NAME compat_names
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/names.sh ${BRISK_COMPAT_DIR} ${CMAKE_SOURCE_DIR}/include
+          ${CMAKE_SOURCE_DIR}/docs/porting.md ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}")
 add_test(NAME compat_absent
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/absent.sh ${BRISK_COMPAT_DIR}
           ${CMAKE_SOURCE_DIR}/include ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}")
