@@ -22,6 +22,7 @@
 #ifndef BRISK_CONTIGUOUS_H
 #define BRISK_CONTIGUOUS_H
 
+#include <brisk/algorithm.h>
 #include <brisk/iterator.h>
 #include <brisk/new.h>
 #include <brisk/utility.h>
@@ -167,11 +168,7 @@ class contiguous {
   }
   template <class It, enable_if_iterator<It> = 0>
   T* insert(T* pos, It first, It last) {
-    unsigned long long n = 0;
-    for (It i = first; i != last; ++i) ++n;
-    T* p = open(pos, brisk_saturated(n));
-    for (T* q = p; first != last; ++first, ++q) ::new (static_cast<void*>(q)) T(*first);
-    return p;
+    return insert_range(pos, first, last, typename brisk_category<It>::type());
   }
   T* insert(T* pos, std::initializer_list<T> l) { return insert(pos, l.begin(), l.end()); }
 
@@ -231,6 +228,25 @@ class contiguous {
   static T* typed(char* p) { return reinterpret_cast<T*>(p); }
   static unsigned int bytes(unsigned long long n) { return brisk_saturated(n * sizeof(T)); }
   bool fits(unsigned int want) const { return c_.capacity_bytes() >= want; }
+
+  /* A range that can be walked twice is counted first: one opening. */
+  template <class It>
+  T* insert_range(T* pos, It first, It last, forward_iterator_tag) {
+    unsigned long long n = 0;
+    for (It i = first; i != last; ++i) ++n;
+    T* p = open(pos, brisk_saturated(n));
+    for (T* q = p; first != last; ++first, ++q) ::new (static_cast<void*>(q)) T(*first);
+    return p;
+  }
+  /* One read once (a stream's) is appended as it comes, then turned into
+   * place. */
+  template <class It>
+  T* insert_range(T* pos, It first, It last, input_iterator_tag) {
+    unsigned int i = static_cast<unsigned int>(pos - begin()), old = size();
+    for (; first != last; ++first) emplace_back(*first);
+    ::rotate(begin() + i, begin() + old, end());
+    return begin() + i;
+  }
 
   /* With room no element moves, so an argument that is an element is
    * still there to build from. (Room implies a block, which the compilers

@@ -3,6 +3,7 @@
 # C library, and what the library lacks stays a compile error.
 set(BRISK_COMPAT_DIR ${CMAKE_SOURCE_DIR}/include/brisk/compat)
 target_link_libraries(std_names_test PRIVATE brisk::compat)
+target_link_libraries(more_names_test PRIVATE brisk::compat)
 
 add_test(NAME compat_headers
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/headers.sh ${CMAKE_SOURCE_DIR}/include
