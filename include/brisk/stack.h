@@ -6,8 +6,11 @@
 
 #include <brisk/deque.h>
 
-template <class T, class C = deque<T>>
-class stack {
+/* What stack and queue share: the container c, as the standard names it
+ * (protected, for derived classes), what they say of it, and their
+ * comparisons, which are c's (each adapter with its own kind only: D). */
+template <class C, class D>
+class brisk_adapter {
  public:
   typedef C container_type;
   typedef typename C::value_type value_type;
@@ -15,45 +18,43 @@ class stack {
   typedef typename C::reference reference;
   typedef typename C::const_reference const_reference;
 
-  stack() : c() {}
-  explicit stack(const C& c0) : c(c0) {}
-  explicit stack(C&& c0) : c(move(c0)) {}
+  brisk_adapter() : c() {}
+  explicit brisk_adapter(const C& c0) : c(c0) {}
+  explicit brisk_adapter(C&& c0) : c(move(c0)) {}
 
   bool empty() const { return c.empty(); }
   size_type size() const { return c.size(); }
-  reference top() { return c.back(); }
-  const_reference top() const { return c.back(); }
   void push(const value_type& v) { c.push_back(v); }
   void push(value_type&& v) { c.push_back(move(v)); }
   template <class... A>
   void emplace(A&&... a) {
     c.emplace_back(forward<A>(a)...);
   }
-  void pop() { c.pop_back(); }
-  void swap(stack& s) { ::swap(c, s.c); }
+  void swap(D& o) { ::swap(c, o.c); }
 
-  template <class U, class D>
-  friend bool operator==(const stack<U, D>& a, const stack<U, D>& b);
-  template <class U, class D>
-  friend bool operator<(const stack<U, D>& a, const stack<U, D>& b);
+  friend bool operator==(const D& a, const D& b) { return a.c == b.c; }
+  friend bool operator!=(const D& a, const D& b) { return !(a.c == b.c); }
+  friend bool operator<(const D& a, const D& b) { return a.c < b.c; }
+  friend bool operator>(const D& a, const D& b) { return b.c < a.c; }
+  friend bool operator<=(const D& a, const D& b) { return !(b.c < a.c); }
+  friend bool operator>=(const D& a, const D& b) { return !(a.c < b.c); }
+  friend void swap(D& a, D& b) { a.swap(b); }
 
  protected:
   C c;
 };
 
-template <class T, class C>
-bool operator==(const stack<T, C>& a, const stack<T, C>& b) { return a.c == b.c; }
-template <class T, class C>
-bool operator!=(const stack<T, C>& a, const stack<T, C>& b) { return !(a == b); }
-template <class T, class C>
-bool operator<(const stack<T, C>& a, const stack<T, C>& b) { return a.c < b.c; }
-template <class T, class C>
-bool operator>(const stack<T, C>& a, const stack<T, C>& b) { return b < a; }
-template <class T, class C>
-bool operator<=(const stack<T, C>& a, const stack<T, C>& b) { return !(b < a); }
-template <class T, class C>
-bool operator>=(const stack<T, C>& a, const stack<T, C>& b) { return !(a < b); }
-template <class T, class C>
-void swap(stack<T, C>& a, stack<T, C>& b) { a.swap(b); }
+template <class T, class C = deque<T>>
+class stack : public brisk_adapter<C, stack<T, C>> {
+  typedef brisk_adapter<C, stack<T, C>> base;
+
+ public:
+  using base::base;
+  stack() {}
+
+  typename C::reference top() { return this->c.back(); }
+  typename C::const_reference top() const { return this->c.back(); }
+  void pop() { this->c.pop_back(); }
+};
 
 #endif

@@ -34,7 +34,7 @@ cache=${BRISK_JSONCPP_CACHE:-${BRISK_PUGIXML_CACHE:-build/clients}}
 case $cache in /*) ;; *) cache=$root/$cache ;; esac
 src=$cache/jsoncpp-$version
 tarball=libjsoncpp_$version.orig.tar.gz
-. tests/clients/debian_source.sh
+. tests/clients/client.sh
 # Debian applies no patch of its own.
 fetch_source "$src" src/lib_json/json_value.cpp
 
@@ -47,31 +47,14 @@ adapt() {
   fi
 }
 
-jobs=${BRISK_JOBS:-4}
-status=0
 for build in "$@"; do
   case $build in /*) ;; *) build=$root/$build ;; esac
-  toolchain=$(toolchain_of "$build")
-  out=$build/clients/jsoncpp
-  adapted=$out/adapted
-  mkdir -p "$out"
+  adapted=$build/clients/jsoncpp/adapted
   adapt test_lib_json/main.cpp '/^ *JSONTEST_ASSERT_THROWS($/{N;d}'
   adapt test_lib_json/fuzz.cpp 's/^  try {$/  {/; s/^  } catch (Json::Exception const&) {$/  } {/'
   adapt jsontestrunner/main.cpp \
     's/^  try {$/  {/; s/^  } catch (const std::exception& e) {$/  } if (false) { const std::exception e;/'
-  echo "=== jsoncpp on $(basename "$build")"
-  cmake -S tests/clients/jsoncpp -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} \
-    -DJSONCPP_SOURCE="$src" -DJSONCPP_ADAPTED="$adapted" \
-    -DBRISK_SOURCE="$root" -DBRISK_BUILD="$build" > "$out.log" 2>&1 &&
-    cmake --build "$out" -j "$jobs" >> "$out.log" 2>&1 ||
-    { tail -n 40 "$out.log"; echo "jsoncpp: the build failed (all of it in $out.log)" >&2; exit 1; }
-  if (cd "$out" && ctest -j "$jobs" --output-on-failure > "$out.ctest" 2>&1); then
-    sed -n 's/^All /jsoncpp: all /p; s/^jsoncpp data tests: /jsoncpp: data tests: /p
-            s/^.* needs: /jsoncpp needs: /p' "$out/Testing/Temporary/LastTest.log"
-  else
-    cat "$out.ctest"
-    status=1
-  fi
+  run_client "$build" 's/^All /jsoncpp: all /p; s/^jsoncpp data tests: /jsoncpp: data tests: /p
+    s/^.* needs: /jsoncpp needs: /p' -DJSONCPP_SOURCE="$src" -DJSONCPP_ADAPTED="$adapted"
 done
 exit $status

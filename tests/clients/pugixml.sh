@@ -18,30 +18,13 @@ cache=${BRISK_PUGIXML_CACHE:-build/clients}
 case $cache in /*) ;; *) cache=$root/$cache ;; esac
 src=$cache/pugixml-$version
 tarball=pugixml_$version.orig.tar.gz
-. tests/clients/debian_source.sh
+. tests/clients/client.sh
 # Debian's own patch touches only the manual's HTML.
 fetch_source "$src" src/pugixml.cpp
 
-jobs=${BRISK_JOBS:-4}
-status=0
 for build in "$@"; do
-  case $build in /*) ;; *) build=$root/$build ;; esac
-  toolchain=$(toolchain_of "$build")
-  out=$build/clients/pugixml
-  mkdir -p "$out"
-  echo "=== pugixml on $(basename "$build")"
-  cmake -S tests/clients/pugixml -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} \
-    -DPUGIXML_SOURCE="$src" -DBRISK_SOURCE="$root" -DBRISK_BUILD="$build" > "$out.log" 2>&1 &&
-    cmake --build "$out" -j "$jobs" >> "$out.log" 2>&1 ||
-    { tail -n 40 "$out.log"; echo "pugixml: the build failed (all of it in $out.log)" >&2; exit 1; }
-  if (cd "$out" && ctest --output-on-failure > "$out.ctest" 2>&1); then
-    sed -n 's/^Success: /pugixml: /p; s/^FAILURE: /pugixml: /p; s/^C library: /pugixml: C library /p
-            s/^exactly /pugixml: exactly /p; s/^.* needs: /pugixml needs: /p' \
-      "$out/Testing/Temporary/LastTest.log"
-  else
-    cat "$out.ctest"
-    status=1
-  fi
+  run_client "$build" 's/^Success: /pugixml: /p; s/^FAILURE: /pugixml: /p
+    s/^C library: /pugixml: C library /p; s/^exactly /pugixml: exactly /p
+    s/^.* needs: /pugixml needs: /p' -DPUGIXML_SOURCE="$src"
 done
 exit $status

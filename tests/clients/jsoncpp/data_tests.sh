@@ -7,14 +7,12 @@
 # lines at the ends aside (a fail*.json must fail to parse instead); and
 # every JSON checker case of TESTDIR/jsonchecker, in strict mode, must
 # parse or fail as its name says, but for the cases jsoncpp accepts on
-# purpose (the script's own list). The runner writes beside its input, so
-# the cases are copied to WORKDIR first.
+# purpose (the script's own list): 270 runs, all passing. The runner
+# writes beside its input, so each writer's runs take a copy of the cases
+# in WORKDIR; the three run side by side.
 runner=$1 test=$2 work=$3
 shift 3
 rm -rf "$work"
-mkdir -p "$work/data" "$work/jsonchecker"
-cp "$test"/data/* "$work/data/"
-cp "$test"/jsonchecker/*.json "$work/jsonchecker/"
 # runjsontests.py's: trailing commas (4, 9), a comma after the close (7),
 # an extra close (8), values after the close (10), leading zeroes (13),
 # deep nesting (18), tabs (25) and line breaks (27) in strings.
@@ -27,13 +25,16 @@ norm() {
     awk 'NF { for (; blank > 0; blank--) print ""; print; seen = 1; next } seen { blank++ }'
 }
 
-passed=0 failed=0
-fail() {
-  failed=$((failed + 1))
-  echo "FAILED ($writer): $*"
-}
-for writer in StyledWriter StyledStreamWriter BuiltStyledStreamWriter; do
-  for input in "$work"/data/*.json "$work"/jsonchecker/*.json; do
+# All cases with one writer, in a copy of their own; the count of passed
+# ones goes to dir/passed, each failure to the output.
+run_writer() {
+  writer=$1 dir=$2
+  shift 2
+  mkdir -p "$dir/data" "$dir/jsonchecker"
+  cp "$test"/data/* "$dir/data/"
+  cp "$test"/jsonchecker/*.json "$dir/jsonchecker/"
+  passed=0
+  for input in "$dir"/data/*.json "$dir"/jsonchecker/*.json; do
     base=${input%.json}
     case $input in
       */jsonchecker/*) case $accepted in *" ${input##*/} "*) continue ;; esac ;;
@@ -43,20 +44,21 @@ for writer in StyledWriter StyledStreamWriter BuiltStyledStreamWriter; do
       */jsonchecker/* | */fail*) checker=--json-checker ;;
       *) checker= ;;
     esac
-    rm -f "$base.actual" "$base.actual-rewrite"
     # shellcheck disable=SC2086 # checker is empty or one word
-    "$@" "$runner" $checker --json-writer $writer "$input" > "$base.process-output" 2>&1
+    "$@" "$runner" $checker --json-writer "$writer" "$input" > "$base.process-output" 2>&1
     status=$?
     if [ $expect = fail ]; then
-      if [ $status = 0 ]; then fail "$input parsed"; continue; fi
+      if [ $status = 0 ]; then echo "FAILED ($writer): $input parsed"; continue; fi
     elif [ $status != 0 ]; then
-      fail "$input did not parse (status $status):"; cat "$base.process-output"; continue
+      echo "FAILED ($writer): $input did not parse (status $status):"
+      cat "$base.process-output"
+      continue
     elif [ -z "$checker" ]; then
       norm "$base.expected" > "$base.want"
       for got in actual actual-rewrite; do
         norm "$base.$got" > "$base.got"
         if ! cmp -s "$base.want" "$base.got"; then
-          fail "$input, $got:"
+          echo "FAILED ($writer): $input, $got:"
           diff "$base.want" "$base.got" | head -n 10
           continue 2
         fi
@@ -64,6 +66,22 @@ for writer in StyledWriter StyledStreamWriter BuiltStyledStreamWriter; do
     fi
     passed=$((passed + 1))
   done
+  echo $passed > "$dir/passed"
+}
+
+# The three writers side by side.
+writers="StyledWriter StyledStreamWriter BuiltStyledStreamWriter"
+for writer in $writers; do
+  run_writer $writer "$work/$writer" "$@" > "$work.$writer.out" 2>&1 &
+done
+wait
+passed=0 failed=0
+for writer in $writers; do
+  cat "$work.$writer.out"
+  n=$(grep -c '^FAILED' "$work.$writer.out")
+  failed=$((failed + n))
+  passed=$((passed + $(cat "$work/$writer/passed" 2>/dev/null || echo 0)))
+  rm -f "$work.$writer.out"
 done
 echo "jsoncpp data tests: $passed passed, $failed failed"
-[ $failed = 0 ] && [ $passed -gt 0 ]
+[ $failed = 0 ] && [ $passed = 270 ]

@@ -1,6 +1,7 @@
-# Sourced by the client scripts: fetches a client's source from Debian's
-# source package once, into a cache directory, and fails loudly when it
-# cannot be had. The caller sets
+# Sourced by the client scripts. fetch_source fetches a client's source
+# from Debian's source package once, into a cache directory, and fails
+# loudly when it cannot be had; run_client builds the client against one
+# libbrisk build and runs its tests. The caller sets
 #   name     the client, for the messages (pugixml)
 #   package  Debian's source package (pugixml, libjsoncpp)
 #   version  the upstream version (1.13)
@@ -76,10 +77,32 @@ fetch_source() {
   fi
 }
 
-# The toolchain file a built libbrisk tree was configured with (empty for
-# the host's compiler); stops on a directory that is no built tree.
-toolchain_of() {
-  [ -f "$1/CMakeCache.txt" ] && [ -f "$1/libbrisk.so" ] ||
-    { echo "$name: $1 is no built libbrisk tree" >&2; exit 2; }
-  sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$1/CMakeCache.txt"
+# run_client BUILD SUMMARY [-DVAR=VALUE...]: configures tests/clients/$name
+# with the toolchain file of the built libbrisk tree BUILD (its compiler
+# and its emulator) into BUILD/clients/$name, builds it with BRISK_JOBS
+# jobs and runs its tests; the lines of their log that the sed script
+# SUMMARY picks are the report. A failed build stops the script; failed
+# tests set status to 1.
+run_client() {
+  build=$1 summary=$2
+  shift 2
+  case $build in /*) ;; *) build=$root/$build ;; esac
+  [ -f "$build/CMakeCache.txt" ] && [ -f "$build/libbrisk.so" ] ||
+    { echo "$name: $build is no built libbrisk tree" >&2; exit 2; }
+  toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+  out=$build/clients/$name
+  mkdir -p "$out"
+  echo "=== $name on $(basename "$build")"
+  cmake -S "tests/clients/$name" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} \
+    -DBRISK_SOURCE="$root" -DBRISK_BUILD="$build" "$@" > "$out.log" 2>&1 &&
+    cmake --build "$out" -j "${BRISK_JOBS:-4}" >> "$out.log" 2>&1 ||
+    { tail -n 40 "$out.log"; echo "$name: the build failed (all of it in $out.log)" >&2; exit 1; }
+  if (cd "$out" && ctest -j "${BRISK_JOBS:-4}" --output-on-failure > "$out.ctest" 2>&1); then
+    sed -n "$summary" "$out/Testing/Temporary/LastTest.log"
+  else
+    cat "$out.ctest"
+    status=1
+  fi
 }
+status=0
