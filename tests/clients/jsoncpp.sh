@@ -8,6 +8,8 @@
 # of test/data and test/jsonchecker through src/jsontestrunner. The source
 # is fetched once into BRISK_JSONCPP_CACHE (default: BRISK_PUGIXML_CACHE's
 # directory, else build/clients); without it the run fails and says so.
+# Where the C library converts doubles inexactly (uClibc-ng), exactly the
+# tests and cases of tests/clients/jsoncpp/inexact_doubles.txt may fail.
 #
 # jsoncpp's library sources and headers are used unchanged. Three test
 # sources catch exceptions outside jsoncpp's JSON_USE_EXCEPTION guards;
@@ -54,7 +56,9 @@ for build in "$@"; do
   adapt test_lib_json/fuzz.cpp 's/^  try {$/  {/; s/^  } catch (Json::Exception const&) {$/  } {/'
   adapt jsontestrunner/main.cpp \
     's/^  try {$/  {/; s/^  } catch (const std::exception& e) {$/  } if (false) { const std::exception e;/'
-  run_client "$build" 's/^All /jsoncpp: all /p; s/^jsoncpp data tests: /jsoncpp: data tests: /p
-    s/^.* needs: /jsoncpp needs: /p' -DJSONCPP_SOURCE="$src" -DJSONCPP_ADAPTED="$adapted"
+  run_client "$build" 's/^All /jsoncpp: all /p; s/^[0-9]*\/[0-9]* tests passed/jsoncpp: &/p
+    s/^jsoncpp data tests: /jsoncpp: data tests: /p; s/^C library: /jsoncpp: C library /p
+    s/^exactly /jsoncpp: exactly /p; s/^.* needs: /jsoncpp needs: /p' \
+    -DJSONCPP_SOURCE="$src" -DJSONCPP_ADAPTED="$adapted"
 done
 exit $status

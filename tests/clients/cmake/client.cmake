@@ -29,6 +29,13 @@ function(brisk_client_program name libs)
   target_link_libraries(${name} PRIVATE ${libs} brisk m c gcc)
 endfunction()
 
+# Whether the C library's double text round-trips (uClibc-ng's does not):
+# where it does not, exactly the tests that a client lists as reading or
+# printing such doubles may fail.
+add_executable(fp_probe ${CMAKE_CURRENT_LIST_DIR}/../fp_probe.cpp)
+target_link_options(fp_probe PRIVATE -nodefaultlibs)
+target_link_libraries(fp_probe PRIVATE c gcc)
+
 # PROGRAM needs libbrisk and the C library and nothing else.
 find_program(BRISK_READELF NAMES ${CMAKE_READELF} readelf REQUIRED)
 function(brisk_client_needed test program)
