@@ -11,8 +11,10 @@ shift 3
 fp=$("$@" "$probe") || { echo "the probe failed"; exit 1; }
 out=$("$@" "$harness" 2>&1)
 status=$?
-echo "$out" | tail -n 1
-[ $status = 0 ] && echo "$out" | grep -qx "All $want tests passed" && exit 0
+if [ $status = 0 ] && echo "$out" | grep -qx "All $want tests passed"; then
+  echo "$out" | tail -n 1
+  exit 0
+fi
 echo "$out" | grep -v '^Testing ' | tail -n 60
 failed=$(echo "$out" | sed -n 's/^\* Detail of \(.*\) test failure:$/\1/p' | sort)
 echo "$failed" | sed 's/^/failed: /'
