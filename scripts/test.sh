@@ -94,6 +94,11 @@ for p in $presets; do
 done
 if [ -n "$clients" ]; then BRISK_JOBS=$jobs sh tests/clients/pugixml.sh $clients; fi
 
+# A second one: jsoncpp 1.9.5, built with exceptions off, with its own unit
+# tests and data tests, on the same builds (tests/clients/jsoncpp.sh).
+echo "=== jsoncpp"
+if [ -n "$clients" ]; then BRISK_JOBS=$jobs sh tests/clients/jsoncpp.sh $clients; fi
+
 # The mipsel library's ABI against the committed baseline
 # (sh scripts/abi.sh --update rewrites it when a change is meant).
 step abi

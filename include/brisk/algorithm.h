@@ -81,6 +81,37 @@ T max(std::initializer_list<T> l, Less less) { return *max_element(l.begin(), l.
 template <class T>
 T max(std::initializer_list<T> l) { return *max_element(l.begin(), l.end()); }
 
+/* The smaller and the larger: (a, b) unless b < a. */
+template <class T, class Less>
+constexpr pair<const T&, const T&> minmax(const T& a, const T& b, Less less) {
+  return less(b, a) ? pair<const T&, const T&>(b, a) : pair<const T&, const T&>(a, b);
+}
+template <class T>
+constexpr pair<const T&, const T&> minmax(const T& a, const T& b) {
+  return minmax(a, b, less<>());
+}
+/* The first smallest and the last largest element, in one pass. */
+template <class It, class Less>
+pair<It, It> minmax_element(It first, It last, Less less) {
+  It lo = first, hi = first;
+  if (first != last)
+    while (++first != last) {
+      if (less(*first, *lo)) lo = first;
+      if (!less(*first, *hi)) hi = first;
+    }
+  return pair<It, It>(lo, hi);
+}
+template <class It>
+pair<It, It> minmax_element(It first, It last) { return minmax_element(first, last, less<>()); }
+/* The list must not be empty. */
+template <class T, class Less>
+pair<T, T> minmax(std::initializer_list<T> l, Less less) {
+  pair<const T*, const T*> p = minmax_element(l.begin(), l.end(), less);
+  return pair<T, T>(*p.first, *p.second);
+}
+template <class T>
+pair<T, T> minmax(std::initializer_list<T> l) { return minmax(l, less<>()); }
+
 /* Copies forward: the target may overlap the source only by starting
  * before it (copy_backward is for the other way). */
 template <class It, class Out>
@@ -111,6 +142,18 @@ It find_if(It first, It last, Pred pred) {
 }
 template <class It, class T>
 It find(It first, It last, const T& v) { return find_if(first, last, brisk_is_value<T>{v}); }
+/* Whether some, every or no element passes: one search for the first that
+ * decides. */
+template <class It, class Pred>
+bool any_of(It first, It last, Pred pred) { return find_if(first, last, pred) != last; }
+template <class It, class Pred>
+bool none_of(It first, It last, Pred pred) { return !any_of(first, last, pred); }
+template <class It, class Pred>
+bool all_of(It first, It last, Pred pred) {
+  for (; first != last; ++first)
+    if (!pred(*first)) return false;
+  return true;
+}
 template <class It, class Pred>
 unsigned int count_if(It first, It last, Pred pred) {
   unsigned int n = 0;
@@ -141,6 +184,17 @@ bool equal(It1 first1, It1 last1, It2 first2, Eq eq) {
 template <class It1, class It2>
 bool equal(It1 first1, It1 last1, It2 first2) {
   return equal(first1, last1, first2, brisk_equal_to());
+}
+
+/* Whether [first1, last1) orders before [first2, last2): the first
+ * difference decides, else the shorter range is the lesser. */
+template <class It1, class It2, class Less>
+bool lexicographical_compare(It1 first1, It1 last1, It2 first2, It2 last2, Less less) {
+  return brisk_range_less(first1, last1, first2, last2, less);
+}
+template <class It1, class It2>
+bool lexicographical_compare(It1 first1, It1 last1, It2 first2, It2 last2) {
+  return brisk_range_less(first1, last1, first2, last2);
 }
 
 template <class It, class F>

@@ -22,6 +22,7 @@
 #ifndef BRISK_CONTIGUOUS_H
 #define BRISK_CONTIGUOUS_H
 
+#include <brisk/algorithm.h>
 #include <brisk/iterator.h>
 #include <brisk/new.h>
 #include <brisk/utility.h>
@@ -39,6 +40,10 @@ inline unsigned int brisk_saturated(unsigned long long n) {
  * own definition, the C library's or a sanitizer's answers), without the
  * call of sizeOfAllocatedMem around it. */
 extern "C" size_t brisk_usable_size(void* block) __asm__("malloc_usable_size");
+
+/* What a core's block gives its elements: T may need no more. */
+template <class Core>
+struct brisk_block_alignment;
 
 template <class T, class Core>
 class contiguous {
@@ -163,11 +168,7 @@ class contiguous {
   }
   template <class It, enable_if_iterator<It> = 0>
   T* insert(T* pos, It first, It last) {
-    unsigned long long n = 0;
-    for (It i = first; i != last; ++i) ++n;
-    T* p = open(pos, brisk_saturated(n));
-    for (T* q = p; first != last; ++first, ++q) ::new (static_cast<void*>(q)) T(*first);
-    return p;
+    return insert_range(pos, first, last, typename brisk_category<It>::type());
   }
   T* insert(T* pos, std::initializer_list<T> l) { return insert(pos, l.begin(), l.end()); }
 
@@ -215,12 +216,37 @@ class contiguous {
  private:
   Core c_;
 
-  T* first() const { return reinterpret_cast<T*>(c_.first()); }
+  T* first() const {
+    /* Here, where every use passes and T is complete. */
+    static_assert(alignof(T) <= brisk_block_alignment<Core>::value,
+                  "the elements need more alignment than their block has: malloc's, "
+                  "2 * sizeof(size_t), for vector, a pointer's for svector");
+    return reinterpret_cast<T*>(c_.first());
+  }
   T* last() const { return reinterpret_cast<T*>(c_.last()); }
   static char* raw(T* p) { return reinterpret_cast<char*>(p); }
   static T* typed(char* p) { return reinterpret_cast<T*>(p); }
   static unsigned int bytes(unsigned long long n) { return brisk_saturated(n * sizeof(T)); }
   bool fits(unsigned int want) const { return c_.capacity_bytes() >= want; }
+
+  /* A range that can be walked twice is counted first: one opening. */
+  template <class It>
+  T* insert_range(T* pos, It first, It last, forward_iterator_tag) {
+    unsigned long long n = 0;
+    for (It i = first; i != last; ++i) ++n;
+    T* p = open(pos, brisk_saturated(n));
+    for (T* q = p; first != last; ++first, ++q) ::new (static_cast<void*>(q)) T(*first);
+    return p;
+  }
+  /* One read once (a stream's) is appended as it comes, then turned into
+   * place. */
+  template <class It>
+  T* insert_range(T* pos, It first, It last, input_iterator_tag) {
+    unsigned int i = static_cast<unsigned int>(pos - begin()), old = size();
+    for (; first != last; ++first) emplace_back(*first);
+    ::rotate(begin() + i, begin() + old, end());
+    return begin() + i;
+  }
 
   /* With room no element moves, so an argument that is an element is
    * still there to build from. (Room implies a block, which the compilers
@@ -317,5 +343,16 @@ bool operator==(const contiguous<T, C>& a, const contiguous<T, C>& b) {
 }
 template <class T, class C>
 bool operator!=(const contiguous<T, C>& a, const contiguous<T, C>& b) { return !(a == b); }
+/* Lexicographic, by the elements' < alone. */
+template <class T, class C>
+bool operator<(const contiguous<T, C>& a, const contiguous<T, C>& b) {
+  return brisk_range_less(a.begin(), a.end(), b.begin(), b.end());
+}
+template <class T, class C>
+bool operator>(const contiguous<T, C>& a, const contiguous<T, C>& b) { return b < a; }
+template <class T, class C>
+bool operator<=(const contiguous<T, C>& a, const contiguous<T, C>& b) { return !(b < a); }
+template <class T, class C>
+bool operator>=(const contiguous<T, C>& a, const contiguous<T, C>& b) { return !(a < b); }
 
 #endif

@@ -179,4 +179,46 @@ auto parse(const char* s, T& v, unsigned int* pos = nullptr, int base = 10)
   return brisk_parse(s, static_cast<unsigned int>(__builtin_strlen(s)), v, pos, base);
 }
 
+/* The standard's conversions, without exceptions: stoi(s, idx, base) and
+ * the rest read as parse(s, v, &pos, base) does, the number may be followed
+ * by other text, and *idx (when given) is set to the characters taken.
+ * Where the standard throws, they end in the fatal stop instead, with a
+ * message that names the function and the cause: "stoi: no number" when s
+ * holds none, "stoi: out of range" when it does not fit (for stoul and
+ * stoull also a minus sign before a non-zero number, which the standard's
+ * turn into a large value; for stod also a result too small to be held). */
+template <class T>
+T brisk_sto(const string& s, size_t* idx, int base, const char* none, const char* range) {
+  brisk_converted<T> c = brisk_parse_number(s.c_str(), static_cast<T*>(nullptr), base);
+  if (c.used == 0) brisk_stop(none);
+  if (!c.fits) brisk_stop(range);
+  if (idx) *idx = c.used;
+  return c.value;
+}
+
+inline int stoi(const string& s, size_t* idx = nullptr, int base = 10) {
+  return brisk_sto<int>(s, idx, base, "stoi: no number", "stoi: out of range");
+}
+inline long stol(const string& s, size_t* idx = nullptr, int base = 10) {
+  return brisk_sto<long>(s, idx, base, "stol: no number", "stol: out of range");
+}
+inline long long stoll(const string& s, size_t* idx = nullptr, int base = 10) {
+  return brisk_sto<long long>(s, idx, base, "stoll: no number", "stoll: out of range");
+}
+inline unsigned long stoul(const string& s, size_t* idx = nullptr, int base = 10) {
+  return brisk_sto<unsigned long>(s, idx, base, "stoul: no number", "stoul: out of range");
+}
+inline unsigned long long stoull(const string& s, size_t* idx = nullptr, int base = 10) {
+  return brisk_sto<unsigned long long>(s, idx, base, "stoull: no number", "stoull: out of range");
+}
+inline float stof(const string& s, size_t* idx = nullptr) {
+  return brisk_sto<float>(s, idx, 0, "stof: no number", "stof: out of range");
+}
+inline double stod(const string& s, size_t* idx = nullptr) {
+  return brisk_sto<double>(s, idx, 0, "stod: no number", "stod: out of range");
+}
+inline long double stold(const string& s, size_t* idx = nullptr) {
+  return brisk_sto<long double>(s, idx, 0, "stold: no number", "stold: out of range");
+}
+
 #endif

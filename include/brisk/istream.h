@@ -11,6 +11,7 @@
 #define BRISK_ISTREAM_H
 
 #include <brisk/ostream.h>
+#include <brisk/utility.h>
 
 class BRISK_API istream : virtual public ios {
  public:
@@ -134,5 +135,25 @@ inline istream& operator>>(istream& is, Setbase m) {
 }
 
 inline istream& getline(istream& is, string& s, char delim = '\n') { return is.getline(s, delim); }
+
+/* Reading from and writing to a temporary stream, istringstream(t) >> v
+ * and ostringstream() << x: what the stream's own operators do, and the
+ * stream comes back as the temporary it was, so that
+ * (ostringstream() << x).str() works. Only for rvalues: S is then the
+ * stream's type, never a reference. */
+template <class S, class T,
+          class = typename enable_if<brisk_converts<S*, istream*>::value>::type,
+          class = decltype(declval<istream&>() >> declval<T>())>
+S&& operator>>(S&& s, T&& v) {
+  static_cast<istream&>(s) >> forward<T>(v);
+  return static_cast<S&&>(s);
+}
+template <class S, class T,
+          class = typename enable_if<brisk_converts<S*, ostream*>::value>::type,
+          class = decltype(declval<ostream&>() << declval<const T&>())>
+S&& operator<<(S&& s, const T& v) {
+  static_cast<ostream&>(s) << v;
+  return static_cast<S&&>(s);
+}
 
 #endif

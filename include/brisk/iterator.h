@@ -8,13 +8,57 @@
 
 #include <brisk/utility.h>
 
+/* The iterator categories, for generic code that dispatches on them.
+ * iterator_traits gives a pointer's and those of any iterator that names
+ * them as members (the library's own iterators do); of any other type it
+ * has no members. iterator is a base that names them for a class. */
+struct input_iterator_tag {};
+struct output_iterator_tag {};
+struct forward_iterator_tag : input_iterator_tag {};
+struct bidirectional_iterator_tag : forward_iterator_tag {};
+struct random_access_iterator_tag : bidirectional_iterator_tag {};
+
+template <class It, class = void>
+struct brisk_member_traits {};
+template <class It>
+struct brisk_member_traits<It, typename brisk_void<typename It::iterator_category>::type> {
+  typedef typename It::iterator_category iterator_category;
+  typedef typename It::value_type value_type;
+  typedef typename It::difference_type difference_type;
+  typedef typename It::pointer pointer;
+  typedef typename It::reference reference;
+};
+template <class It>
+struct iterator_traits : brisk_member_traits<It> {};
+template <class T>
+struct iterator_traits<T*> {
+  typedef random_access_iterator_tag iterator_category;
+  typedef typename remove_const<T>::type value_type;
+  typedef ptrdiff_t difference_type;
+  typedef T* pointer;
+  typedef T& reference;
+};
+
+/* The category of a position that reverse_iterator wraps: its own where it
+ * names one, else bidirectional, all that reverse_iterator needs. */
+template <class It, class = void>
+struct brisk_category {
+  typedef bidirectional_iterator_tag type;
+};
+template <class It>
+struct brisk_category<It, typename brisk_void<typename iterator_traits<It>::iterator_category>::type> {
+  typedef typename iterator_traits<It>::iterator_category type;
+};
+
 template <class It>
 class reverse_iterator {
  public:
   typedef It iterator_type;
+  typedef typename brisk_category<It>::type iterator_category;
   typedef decltype(*declval<It&>()) reference;
   typedef typename remove_reference<reference>::type value_type;
   typedef value_type* pointer;
+  typedef ptrdiff_t difference_type;
 
   constexpr reverse_iterator() : cur_() {}
   constexpr explicit reverse_iterator(It i) : cur_(i) {}
@@ -168,10 +212,11 @@ class back_insert_iterator {
 template <class C>
 back_insert_iterator<C> back_inserter(C& c) { return back_insert_iterator<C>(c); }
 
-/* The containers' == and <, as the standard compares them. Equal: as many
- * elements (n and m, which the caller has without a walk) and equal ones in
- * order. Less: the first difference decides by the elements' < alone;
- * without one, the shorter range is the lesser. */
+/* The containers' == and <, as the standard compares them (and
+ * lexicographical_compare). Equal: as many elements (n and m, which the
+ * caller has without a walk) and equal ones in order. Less: the first
+ * difference decides by less (the elements' <) alone; without one, the
+ * shorter range is the lesser. */
 template <class I, class J>
 bool brisk_range_equal(I i, I end, unsigned int n, J j, unsigned int m) {
   if (n != m) return false;
@@ -179,11 +224,11 @@ bool brisk_range_equal(I i, I end, unsigned int n, J j, unsigned int m) {
     if (!(*i == *j)) return false;
   return true;
 }
-template <class I, class J>
-bool brisk_range_less(I i, I iend, J j, J jend) {
+template <class I, class J, class Less = less<>>
+bool brisk_range_less(I i, I iend, J j, J jend, Less less = Less()) {
   for (; i != iend && j != jend; ++i, ++j) {
-    if (*i < *j) return true;
-    if (*j < *i) return false;
+    if (less(*i, *j)) return true;
+    if (less(*j, *i)) return false;
   }
   return i == iend && j != jend;
 }

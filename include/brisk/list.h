@@ -198,7 +198,9 @@ struct list_node : list_node_base {
 template <class V, class Node>
 class list_iter {
  public:
+  typedef bidirectional_iterator_tag iterator_category;
   typedef V value_type;
+  typedef ptrdiff_t difference_type;
   typedef V& reference;
   typedef V* pointer;
 

@@ -13,6 +13,60 @@
 #include <brisk/new.h>
 #include <brisk/utility.h>
 
+/* The address of r, also where T has an operator& of its own. */
+template <class T>
+constexpr T* addressof(T& r) noexcept {
+  return __builtin_addressof(r);
+}
+template <class T>
+const T* addressof(const T&&) = delete;
+
+/* The standard allocator's interface over operator new, for code that
+ * names one (the library's containers take none). Running out of memory
+ * is the fatal stop; a T that needs more alignment than malloc gives is
+ * allocated by the aligned operator new. */
+template <class T>
+struct allocator {
+  typedef T value_type;
+  typedef size_t size_type;
+  typedef ptrdiff_t difference_type;
+  typedef T* pointer;
+  typedef const T* const_pointer;
+  typedef T& reference;
+  typedef const T& const_reference;
+  template <class U>
+  struct rebind {
+    typedef allocator<U> other;
+  };
+
+  constexpr allocator() noexcept {}
+  template <class U>
+  constexpr allocator(const allocator<U>&) noexcept {}
+
+  T* allocate(size_t n) {
+    void* p = nullptr;
+    if (n <= max_size())
+      p = over_aligned ? ::operator new(n * sizeof(T), std::align_val_t(alignof(T)), std::nothrow)
+                       : ::operator new(n * sizeof(T), std::nothrow);
+    if (!p) brisk_stop("allocator::allocate out of memory");
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) noexcept {
+    if (over_aligned)
+      ::operator delete(p, std::align_val_t(alignof(T)));
+    else
+      ::operator delete(p);
+  }
+  size_t max_size() const noexcept { return static_cast<size_t>(-1) / sizeof(T); }
+
+ private:
+  static constexpr bool over_aligned = alignof(T) > brisk_malloc_alignment;
+};
+template <class T, class U>
+constexpr bool operator==(const allocator<T>&, const allocator<U>&) noexcept { return true; }
+template <class T, class U>
+constexpr bool operator!=(const allocator<T>&, const allocator<U>&) noexcept { return false; }
+
 /* What unique_ptr<T>::operator* returns: T&, or nothing for void. */
 template <class T> struct brisk_deref { typedef T& type; };
 template <> struct brisk_deref<void> { typedef void type; };

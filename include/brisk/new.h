@@ -34,6 +34,11 @@ extern BRISK_API const char* eAbortCause;
   __builtin_abort();
 }
 
+/* What the start of every malloc block is aligned to on the C libraries
+ * the library runs on (two words with glibc and uClibc-ng; musl gives
+ * more): the containers refuse element types that need more. */
+constexpr size_t brisk_malloc_alignment = 2 * sizeof(size_t);
+
 /* Opt-in: from now on a fatal stop writes "fatal: " and eAbortCause on
  * descriptor 2 before the process dies of SIGABRT as before (a SIGABRT
  * without a cause writes nothing). Replaces any SIGABRT handler. */

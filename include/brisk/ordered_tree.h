@@ -69,7 +69,9 @@ using enable_if_transparent = typename tree_transparent<C>::type;
 template <class V, class Access>
 class tree_iter {
  public:
+  typedef bidirectional_iterator_tag iterator_category;
   typedef V value_type;
+  typedef ptrdiff_t difference_type;
   typedef V& reference;
   typedef V* pointer;
 
@@ -140,7 +142,8 @@ class tree_ordering<C, true> {
 template <class V, class K, class Cmp, class IV, bool multi>
 class ordered_tree : private tree_ordering<Cmp> {
   typedef tree_ordering<Cmp> ordering;
-  static_assert(alignof(V) <= 2 * sizeof(size_t), "values need more alignment than malloc gives");
+  static_assert(alignof(V) <= brisk_malloc_alignment,
+                "values need more alignment than malloc gives (2 * sizeof(size_t))");
 
  public:
   typedef K key_type;

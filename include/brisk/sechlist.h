@@ -7,6 +7,7 @@
 #ifndef BRISK_SECHLIST_H
 #define BRISK_SECHLIST_H
 
+#include <brisk/iterator.h>
 #include <brisk/utility.h>
 
 struct BRISK_API sechlist_node {
@@ -50,7 +51,9 @@ class BRISK_API sechlist_base {
 template <class V>
 class sechlist_iter {
  public:
+  typedef forward_iterator_tag iterator_category;
   typedef V value_type;
+  typedef ptrdiff_t difference_type;
   typedef V& reference;
   typedef V* pointer;
 

@@ -17,6 +17,50 @@
 #include <brisk/new.h>
 
 class string;
+template <class T> struct allocator;
+
+/* The character operations that generic text code reaches through
+ * char_traits<char> (string's traits_type): on bytes, compared as string
+ * compares them, as signed values. There are no others: code over another
+ * character type names char_traits<C> and fails on it. */
+template <class C>
+struct char_traits {
+  static_assert(sizeof(C) == 0, "char_traits: libbrisk has char_traits<char> only");
+};
+template <>
+struct char_traits<char> {
+  typedef char char_type;
+  typedef int int_type;
+
+  static void assign(char& a, const char& b) noexcept { a = b; }
+  static char* assign(char* p, size_t n, char c) {
+    return static_cast<char*>(__builtin_memset(p, c, n));
+  }
+  static constexpr bool eq(char a, char b) noexcept { return a == b; }
+  static constexpr bool lt(char a, char b) noexcept {
+    return static_cast<signed char>(a) < static_cast<signed char>(b);
+  }
+  static int compare(const char* a, const char* b, size_t n) {
+    for (; n; --n, ++a, ++b)
+      if (*a != *b) return lt(*a, *b) ? -1 : 1;
+    return 0;
+  }
+  static constexpr size_t length(const char* p) { return __builtin_strlen(p); }
+  static const char* find(const char* p, size_t n, const char& c) {
+    return static_cast<const char*>(__builtin_memchr(p, c, n));
+  }
+  static char* move(char* to, const char* from, size_t n) {
+    return static_cast<char*>(__builtin_memmove(to, from, n));
+  }
+  static char* copy(char* to, const char* from, size_t n) {
+    return static_cast<char*>(__builtin_memcpy(to, from, n));
+  }
+  static constexpr int eof() noexcept { return -1; }
+  static constexpr int not_eof(int c) noexcept { return c == -1 ? 0 : c; }
+  static constexpr char to_char_type(int c) noexcept { return static_cast<char>(c); }
+  static constexpr int to_int_type(char c) noexcept { return static_cast<unsigned char>(c); }
+  static constexpr bool eq_int_type(int a, int b) noexcept { return a == b; }
+};
 
 /* Names the result type only for an int argument: a literal 0 position
  * converts to a pointer as well as to unsigned int, and the overloads that
@@ -38,6 +82,8 @@ class BRISK_API string {
   typedef const char* const_iterator;
   typedef ::reverse_iterator<char*> reverse_iterator;
   typedef ::reverse_iterator<const char*> const_reverse_iterator;
+  typedef char_traits<char> traits_type;
+  typedef ::allocator<char> allocator_type;
 
   string();
   string(unsigned int n, char c);
@@ -47,6 +93,18 @@ class BRISK_API string {
   string(const char* p);
   string(const char* first, const char* last);
   ~string();
+  string(std::initializer_list<char> l) : string(l.begin(), l.end()) {}
+  /* Any other range of chars (an input stream's, a list's), read once;
+   * the block doubles as it fills, a copy of the range's length at most
+   * in slack. */
+  template <class It, enable_if_iterator<It> = 0,
+            typename enable_if<!brisk_converts<It, const char*>::value, int>::type = 0>
+  string(It first, It last) : string() {
+    for (; first != last; ++first) {
+      if (size() == capacity()) reserve(2 * size() + 15);
+      push_back(*first);
+    }
+  }
 
   string(string&& s) noexcept : b_(s.b_), e_(s.e_) { s.b_ = s.e_ = nullptr; }
   string& operator=(string&& s) noexcept {
@@ -321,6 +379,17 @@ class string_view {
   const char* p_;
   unsigned int n_;
 };
+
+inline bool operator==(string_view a, string_view b) {
+  return a.size() == b.size() && (a.empty() || __builtin_memcmp(a.data(), b.data(), a.size()) == 0);
+}
+inline bool operator!=(string_view a, string_view b) { return !(a == b); }
+inline bool operator<(string_view a, string_view b) {
+  return brisk_text_less(a.begin(), a.end(), b.begin(), b.end());
+}
+inline bool operator>(string_view a, string_view b) { return b < a; }
+inline bool operator<=(string_view a, string_view b) { return !(b < a); }
+inline bool operator>=(string_view a, string_view b) { return !(a < b); }
 
 inline bool operator==(const string& a, string_view b) {
   return a.size() == b.size() && (b.empty() || __builtin_memcmp(a.data(), b.data(), b.size()) == 0);

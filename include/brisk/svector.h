@@ -61,6 +61,12 @@ class BRISK_API svector_base {
   void swap_raw(svector_base& v) { ::swap(begin, v.begin); }
 };
 
+/* The elements follow the end word. */
+template <>
+struct brisk_block_alignment<svector_base> {
+  static constexpr size_t value = sizeof(char*);
+};
+
 template <class T>
 class svector : public contiguous<T, svector_base> {
   static_assert(alignof(T) <= sizeof(char*),

@@ -57,6 +57,17 @@ template <class T> struct enable_if<true, T> { typedef T type; };
 template <class A, class B> struct is_same { static constexpr bool value = false; };
 template <class A> struct is_same<A, A> { static constexpr bool value = true; };
 
+template <class T> struct remove_const { typedef T type; };
+template <class T> struct remove_const<const T> { typedef T type; };
+
+/* void, once T is a type: tests in specialisations whether a member
+ * exists. */
+template <class T> struct brisk_void { typedef void type; };
+
+/* T when B holds, else F. */
+template <bool B, class T, class F> struct conditional { typedef T type; };
+template <class T, class F> struct conditional<false, T, F> { typedef F type; };
+
 /* Enables an iterator's conversion to its const form, and no other. */
 template <class To, class From>
 using enable_if_const_of = typename enable_if<is_same<To, const From>::value, int>::type;

@@ -7,7 +7,10 @@
  * resize() and the other inserts grow exactly, and shrink_to_fit() gives the
  * slack back. To spend only one pointer per object use svector<T>. Elements
  * that are not relocatable move by move construction (see
- * <brisk/contiguous.h>).
+ * <brisk/contiguous.h>). The elements start a malloc block, so T may need
+ * no more alignment than malloc gives, 2 * sizeof(size_t) (8 bytes on
+ * 32-bit MIPS, 16 on x86_64): a vector of an alignas(16) type does not
+ * compile on MIPS.
  *
  * vector<unsigned char> is a byte vector of its own, with doubling growth
  * (from 16 bytes) and the same interface.
@@ -50,6 +53,12 @@ class BRISK_API vector_base {
   }
   /* The capacity a growth to bytes asks for: exactly that. */
   unsigned int grown_capacity(unsigned int bytes, unsigned int) const { return bytes; }
+};
+
+/* The elements start a malloc block. */
+template <>
+struct brisk_block_alignment<vector_base> {
+  static constexpr size_t value = brisk_malloc_alignment;
 };
 
 template <class T>
@@ -177,6 +186,20 @@ inline bool operator==(const vector<unsigned char>& a, const vector<unsigned cha
 }
 inline bool operator!=(const vector<unsigned char>& a, const vector<unsigned char>& b) {
   return !(a == b);
+}
+/* Lexicographic over unsigned bytes: memcmp's order, the shorter first on a
+ * common prefix. */
+inline bool operator<(const vector<unsigned char>& a, const vector<unsigned char>& b) {
+  unsigned int n = a.size() < b.size() ? a.size() : b.size();
+  int c = n ? __builtin_memcmp(a.data(), b.data(), n) : 0;
+  return c < 0 || (c == 0 && a.size() < b.size());
+}
+inline bool operator>(const vector<unsigned char>& a, const vector<unsigned char>& b) { return b < a; }
+inline bool operator<=(const vector<unsigned char>& a, const vector<unsigned char>& b) {
+  return !(b < a);
+}
+inline bool operator>=(const vector<unsigned char>& a, const vector<unsigned char>& b) {
+  return !(a < b);
 }
 
 #endif

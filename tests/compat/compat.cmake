@@ -3,11 +3,18 @@
 # C library, and what the library lacks stays a compile error.
 set(BRISK_COMPAT_DIR ${CMAKE_SOURCE_DIR}/include/brisk/compat)
 target_link_libraries(std_names_test PRIVATE brisk::compat)
+target_link_libraries(more_names_test PRIVATE brisk::compat)
 
 add_test(NAME compat_headers
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/headers.sh ${CMAKE_SOURCE_DIR}/include
           ${CMAKE_CXX_COMPILER} ${CMAKE_SYSTEM_PROCESSOR} "${CMAKE_CXX_FLAGS}"
           ${BRISK_COMPAT_DIR})
+# Every name of the headers, from their own declarations: each usable
+# through std:: with this build's compiler and C library, and each in the
+# manual's header tables, no more and no fewer.
+add_test(NAME compat_names
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/names.sh ${BRISK_COMPAT_DIR} ${CMAKE_SOURCE_DIR}/include
+          ${CMAKE_SOURCE_DIR}/docs/porting.md ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}")
 add_test(NAME compat_absent
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/absent.sh ${BRISK_COMPAT_DIR}
           ${CMAKE_SOURCE_DIR}/include ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}")
@@ -41,7 +48,7 @@ add_test(NAME ledger_example
 # print the same, but where the C library converts doubles inexactly (the
 # probe tells) the floating point lines may differ as its conversion does.
 brisk_with_gnu_reference(standard_text ${CMAKE_CURRENT_LIST_DIR}/standard_text.cpp)
-add_executable(standard_text_fp_probe ${CMAKE_SOURCE_DIR}/tests/clients/pugixml/fp_probe.cpp)
+add_executable(standard_text_fp_probe ${CMAKE_SOURCE_DIR}/tests/clients/fp_probe.cpp)
 brisk_link_c_only(standard_text_fp_probe)
 add_test(NAME standard_text_same_as_gnu
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/standard_text.sh $<TARGET_FILE:standard_text_fp_probe>

@@ -1,9 +1,9 @@
 /* Whether the C library converts doubles to text and back exactly: the
  * shortest round trip, %.17g then strtod, must give the same double, and
  * DBL_MAX must print as its 17 correct digits. Prints "exact", or
- * "inexact:" and the values that failed. pugixml formats and parses its
- * numbers with the C library, so its tests of such numbers can pass only
- * where this says exact. */
+ * "inexact:" and the values that failed. The clients (pugixml, jsoncpp)
+ * format and parse their numbers with the C library, so their tests of
+ * such numbers can pass only where this says exact. */
 #include <float.h>
 #include <stdio.h>
 #include <stdlib.h>
