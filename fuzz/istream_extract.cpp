@@ -1,14 +1,18 @@
-/* Every extractor of istream over random bytes through an istringstream.
+/* Every extractor and unformatted read of istream over random bytes,
+ * through an istringstream or a buffer that refuses put-back.
  *
- * Input: byte 0 gives the number of operations (up to 31), then two bytes
- * per operation (which, and an argument), then the text. After each
- * operation: no bit is ever cleared and badbit never set; eofbit only when
- * nothing is left; the width only changes by setw; a stream that was not
- * good gives up no character, leaves numeric targets and characters alone
- * (the string is emptied) and gains failbit where ws or a number runs; a good
- * one takes exactly the white space and the token the rules say, stores
- * what it took, sets failbit only for a reason and converts numbers as the
- * C library does. */
+ * Input: byte 0 gives the number of operations (up to 31) and, in its top
+ * three bits, the buffer (0 to 3 an istringstream, 4 one without a get
+ * area, 5 to 7 chunks of 1 to 3 characters whose uflow leaves no put-back
+ * room), then two bytes per operation (which, and an argument), then the
+ * text. After each operation: no bit is ever cleared and badbit never set;
+ * eofbit only when nothing is left; the width only changes by setw; a
+ * stream that was not good gives up no character, leaves its targets alone
+ * (a string is emptied) and gains failbit where ws, a number or an
+ * unformatted read runs; a good one takes exactly the white space, the
+ * token or the line the rules say, stores what it took, sets failbit only
+ * for a reason and converts numbers as the C library does; gcount is what
+ * an unformatted read took, and the formatted ones leave it alone. */
 #include <ctype.h>
 #include <errno.h>
 #include <limits.h>
@@ -23,17 +27,56 @@ namespace {
 
 enum {
   CHAR, SCHAR, UCHAR, SHORT, USHORT, INT, UINT, LONG, ULONG, LLONG, ULLONG, FLOAT, DOUBLE,
-  LDOUBLE, STRING, CSTRING, CARRAY, WS, SETW, CLEAR, BASE, KINDS
+  LDOUBLE, STRING, CSTRING, CARRAY, WS, SETW, CLEAR, BASE, GETLINE_STRING, GETLINE_ARRAY,
+  GET_ARRAY, GET, GET_CHAR, READ, IGNORE, PEEK, SENTRY, KINDS
 };
 
 enum { MAX_TEXT = 400, ARRAY = 8 };
 
 const unsigned int bad = ios::badbit, eof = ios::eofbit, fail = ios::failbit;
 
-unsigned int left(istringstream& is) {
-  int n = is.rdbuf()->in_avail();
-  return n > 0 ? static_cast<unsigned int>(n) : 0;
-}
+/* The buffers other than the istringstream's: the text in chunks of k
+ * characters in an area that starts at each chunk's first (k = 0: no area
+ * at all, one character per uflow); uflow takes the next chunk's first
+ * character and leaves only the rest in the area. pbackfail refuses. */
+struct chunked : streambuf {
+  const char* text;
+  unsigned int n, k, base = 0, pos = 0;
+  char area[4];
+  chunked(const char* s, unsigned int len, unsigned int chunk) : text(s), n(len), k(chunk) {}
+  unsigned int taken() const { return k ? base + static_cast<unsigned int>(gptr - eback) : pos; }
+  void refill(unsigned int from) {
+    unsigned int m = from >= n ? 0 : n - from < k ? n - from : k;
+    memcpy(area, text + from, m);
+    base = from;
+    setg(area, area, area + m);
+  }
+  int underflow() override {
+    if (!k) return pos < n ? static_cast<unsigned char>(text[pos]) : EOF;
+    if (gptr == egptr) refill(taken());
+    return gptr < egptr ? static_cast<unsigned char>(*gptr) : EOF;
+  }
+  int uflow() override {
+    if (!k) return pos < n ? static_cast<unsigned char>(text[pos++]) : EOF;
+    if (gptr < egptr) return static_cast<unsigned char>(*gptr++);
+    unsigned int at = taken();
+    if (at >= n) return EOF;
+    refill(at + 1);
+    return static_cast<unsigned char>(text[at]);
+  }
+};
+
+/* The stream under test and how much of its text is left. */
+struct stream {
+  istream& is;
+  unsigned int n;
+  chunked* own; /* null for the istringstream */
+  unsigned int left() const {
+    if (own) return n - own->taken();
+    int k = is.rdbuf()->in_avail();
+    return k > 0 ? static_cast<unsigned int>(k) : 0;
+  }
+};
 
 bool space(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -138,12 +181,13 @@ template <> struct number<long double> : floating<long double> {
 int base_of(unsigned int flags) { return flags & ios::oct ? 8 : flags & ios::hex ? 16 : 10; }
 
 template <class T>
-const char* numeric(istringstream& is, const place& p, unsigned int s0, unsigned int w0) {
+const char* numeric(stream& st, const place& p, unsigned int s0, unsigned int w0) {
+  istream& is = st.is;
   const T sentinel = static_cast<T>(77);
   T v = sentinel;
-  unsigned int before = left(is);
+  unsigned int before = st.left();
   is >> v;
-  unsigned int s1 = is.rdstate(), used = before - left(is);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
   if (s0) {
     if (s1 != (s0 | fail)) return "numeric extractor on a stream that was not good: not failbit";
     return same_value(v, sentinel) ? nullptr : "a numeric target changed on a stream that was not good";
@@ -176,17 +220,18 @@ const char* numeric(istringstream& is, const place& p, unsigned int s0, unsigned
 
 /* char, signed char, unsigned char: ws, then one character. */
 template <class C>
-const char* character(istringstream& is, const place& p, unsigned int s0) {
+const char* character(stream& st, const place& p, unsigned int s0) {
+  istream& is = st.is;
   C c = static_cast<C>(0x5A);
-  unsigned int before = left(is);
+  unsigned int before = st.left();
   is >> c;
-  unsigned int s1 = is.rdstate(), used = before - left(is);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
   if (s0) {
     if (s1 != (s0 | fail)) return "char extractor on a stream that was not good: not failbit";
     return c == static_cast<C>(0x5A) ? nullptr : "char target changed on a stream that was not good";
   }
   if (p.at_end()) {
-    if (s1 != eof || used != p.n - p.pos) return "char at the end: not eofbit alone";
+    if (s1 != (eof | fail) || used != p.n - p.pos) return "char at the end: not eofbit and failbit";
     return c == static_cast<C>(0x5A) ? nullptr : "char target changed at the end";
   }
   if (s1 != 0 || used != p.start - p.pos + 1) return "char: wrong state or consumption";
@@ -195,20 +240,21 @@ const char* character(istringstream& is, const place& p, unsigned int s0) {
 
 /* Token into a character array: the pointer form (bounded by the width
  * alone) or the array form (never more than the array). */
-const char* c_token(istringstream& is, const place& p, unsigned int s0, unsigned int w0, bool array) {
+const char* c_token(stream& st, const place& p, unsigned int s0, unsigned int w0, bool array) {
+  istream& is = st.is;
   struct {
     char s[MAX_TEXT + 2];
     char guard[8];
   } out;
   memset(&out, 0x5A, sizeof out);
-  unsigned int before = left(is);
+  unsigned int before = st.left();
   if (array) {
     char(&a)[ARRAY] = *reinterpret_cast<char(*)[ARRAY]>(out.s);
     is >> a;
   } else {
     is >> out.s;
   }
-  unsigned int s1 = is.rdstate(), used = before - left(is);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
   if (memcmp(out.guard, "\x5A\x5A\x5A\x5A\x5A\x5A\x5A\x5A", 8) != 0) return "wrote past its array";
   if (s0 || p.at_end()) {
     if (s0 ? s1 != (s0 | fail) : (s1 != (eof | fail) || used != p.n - p.pos))
@@ -228,11 +274,12 @@ const char* c_token(istringstream& is, const place& p, unsigned int s0, unsigned
   return nullptr;
 }
 
-const char* string_token(istringstream& is, const place& p, unsigned int s0, unsigned int w0) {
+const char* string_token(stream& st, const place& p, unsigned int s0, unsigned int w0) {
+  istream& is = st.is;
   string s("previous");
-  unsigned int before = left(is);
+  unsigned int before = st.left();
   is >> s;
-  unsigned int s1 = is.rdstate(), used = before - left(is);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
   if (s0) {
     if (s1 != (s0 | fail)) return "string token on a stream that was not good: not failbit";
     return s.empty() ? nullptr : "string target not emptied";
@@ -246,40 +293,215 @@ const char* string_token(istringstream& is, const place& p, unsigned int s0, uns
                                                                       : "string token not stored";
 }
 
-const char* skip_space(istringstream& is, const place& p, unsigned int s0) {
-  unsigned int before = left(is);
+const char* skip_space(stream& st, const place& p, unsigned int s0) {
+  istream& is = st.is;
+  unsigned int before = st.left();
   is >> ws;
-  unsigned int s1 = is.rdstate(), used = before - left(is);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
   if (s0) return s1 == (s0 | fail) ? nullptr : "ws on a stream that was not good: not failbit";
   if (used != p.start - p.pos) return "ws did not take exactly the white space";
   return s1 == (p.at_end() ? eof : 0) ? nullptr : "ws: eofbit does not match the end";
 }
 
-const char* step(istringstream& is, const char* text, unsigned int n, unsigned int kind,
+/* sentry(is, noskipws): ws and its end of input failing, or nothing. */
+const char* skipping_sentry(stream& st, const place& p, unsigned int s0, bool noskipws) {
+  istream& is = st.is;
+  unsigned int before = st.left();
+  istream::sentry k(is, noskipws);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
+  if (k.ok != (s1 == 0)) return "sentry: ok is not the state";
+  if (noskipws) return s1 == s0 && used == 0 ? nullptr : "sentry(is, true) changed the stream";
+  if (s0) return s1 == (s0 | fail) && used == 0 ? nullptr : "sentry on a stream that was not good";
+  if (used != p.start - p.pos) return "sentry did not take exactly the white space";
+  return s1 == (p.at_end() ? eof | fail : 0) ? nullptr : "sentry: state does not match the end";
+}
+
+/* The delimiter of a line read from its argument: newline, space, a byte
+ * of the text's kind, or any. */
+char delimiter(unsigned int arg) {
+  static const char common[] = {'\n', ' ', ',', 'a', '0', '\0'};
+  return arg < 192 ? common[arg % sizeof common] : static_cast<char>(arg);
+}
+
+/* Where delim first stands from pos, or n. */
+unsigned int find(const place& p, char delim) {
+  unsigned int j = p.pos;
+  while (j < p.n && p.text[j] != delim) ++j;
+  return j;
+}
+
+/* The unformatted reads. Each returns null or what differs; gcount is
+ * checked by the caller against *count. */
+const char* line_to_string(stream& st, const place& p, unsigned int s0, unsigned int arg,
+                           unsigned int& count) {
+  istream& is = st.is;
+  char d = delimiter(arg);
+  string line("previous");
+  unsigned int before = st.left();
+  count = is.gcount(); /* left alone */
+  getline(is, line, d);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
+  if (s0) return s1 == (s0 | fail) && used == 0 && line.empty() ? nullptr : "getline(string) not good";
+  unsigned int j = find(p, d), k = j - p.pos;
+  if (line.size() != k || memcmp(line.data(), p.text + p.pos, k) != 0) return "getline(string): wrong line";
+  if (j < p.n) return used == k + 1 && s1 == 0 ? nullptr : "getline(string) at the delimiter";
+  return used == k && s1 == (k ? eof : eof | fail) ? nullptr : "getline(string) at the end";
+}
+
+/* get or getline into an array of 1 + arg % 9 characters. */
+const char* line_to_array(stream& st, const place& p, unsigned int s0, unsigned int arg, bool consume,
+                          unsigned int& count) {
+  istream& is = st.is;
+  char d = delimiter(arg >> 4);
+  unsigned int size = 1 + arg % 9;
+  char out[16];
+  memset(out, 0x5A, sizeof out);
+  unsigned int before = st.left();
+  if (consume)
+    is.getline(out, size, d);
+  else
+    is.get(out, size, d);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
+  for (unsigned int i = size; i < sizeof out; ++i)
+    if (out[i] != 0x5A) return "line read wrote past its array";
+  if (s0) {
+    count = 0;
+    if (s1 != (s0 | fail) || used) return "line read on a stream that was not good";
+    return out[0] == 0x5A ? nullptr : "line read touched its array on a stream that was not good";
+  }
+  unsigned int j = find(p, d), room = size - 1;
+  unsigned int m = j - p.pos < room ? j - p.pos : room; /* stored */
+  if (memcmp(out, p.text + p.pos, m) != 0 || out[m] != 0) return "line read: wrong characters";
+  unsigned int want_used = m, want;
+  if (consume) {
+    if (j - p.pos <= room && j < p.n) {
+      want_used = m + 1;
+      want = 0;
+    } else if (j == p.n && p.n - p.pos <= room) {
+      want = m ? eof : eof | fail;
+    } else {
+      want = fail;
+    }
+  } else if (m == room) {
+    want = m ? 0 : fail;
+  } else if (j < p.n) {
+    want = m ? 0 : fail;
+  } else {
+    want = m ? eof : eof | fail;
+  }
+  count = want_used;
+  if (used != want_used) return "line read took the wrong count";
+  return s1 == want ? nullptr : "line read: wrong state";
+}
+
+const char* single(stream& st, const place& p, unsigned int s0, bool into_char, unsigned int& count) {
+  istream& is = st.is;
+  unsigned int before = st.left();
+  char c = 'Z';
+  int r = into_char ? (is.get(c), 0) : is.get();
+  unsigned int s1 = is.rdstate(), used = before - st.left();
+  bool took = !s0 && p.pos < p.n;
+  count = took;
+  if (used != took) return "get took the wrong count";
+  if (took) {
+    if (into_char ? c != p.text[p.pos] : r != static_cast<unsigned char>(p.text[p.pos]))
+      return "get: wrong character";
+    return s1 == 0 ? nullptr : "get: a bit on success";
+  }
+  if (into_char ? c != 'Z' : r != EOF) return "get without a character changed its target";
+  return s1 == (s0 ? s0 | fail : eof | fail) ? nullptr : "get without a character: wrong state";
+}
+
+const char* block(stream& st, const place& p, unsigned int s0, unsigned int arg, unsigned int& count) {
+  istream& is = st.is;
+  unsigned int k = arg % 12;
+  char out[16];
+  memset(out, 0x5A, sizeof out);
+  unsigned int before = st.left();
+  is.read(out, k);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
+  unsigned int rest = p.n - p.pos, got = s0 ? 0 : rest < k ? rest : k;
+  count = got;
+  if (used != got || memcmp(out, p.text + p.pos, got) != 0) return "read: wrong characters";
+  for (unsigned int i = got; i < sizeof out; ++i)
+    if (out[i] != 0x5A) return "read wrote past what it took";
+  if (s0) return s1 == (s0 | fail) ? nullptr : "read on a stream that was not good";
+  return s1 == (got < k ? eof | fail : 0) ? nullptr : "read: wrong state";
+}
+
+const char* skip(stream& st, const place& p, unsigned int s0, unsigned int arg, unsigned int& count) {
+  istream& is = st.is;
+  unsigned int k = arg % 16;
+  int d = arg & 16 ? EOF : static_cast<unsigned char>(delimiter(arg >> 5));
+  unsigned int before = st.left();
+  is.ignore(k, d);
+  unsigned int s1 = is.rdstate(), used = before - st.left();
+  if (s0) {
+    count = 0;
+    return s1 == (s0 | fail) && used == 0 ? nullptr : "ignore on a stream that was not good";
+  }
+  unsigned int j = d == EOF ? p.n : find(p, static_cast<char>(d));
+  unsigned int rest = p.n - p.pos, want;
+  bool end = false;
+  if (j < p.n && j - p.pos < k)
+    want = j - p.pos + 1;
+  else if (rest < k)
+    want = rest, end = true;
+  else
+    want = k;
+  count = want;
+  if (used != want) return "ignore took the wrong count";
+  return s1 == (end ? eof : 0) ? nullptr : "ignore: wrong state";
+}
+
+const char* look(stream& st, const place& p, unsigned int s0, unsigned int& count) {
+  istream& is = st.is;
+  unsigned int before = st.left();
+  int c = is.peek();
+  unsigned int s1 = is.rdstate(), used = before - st.left();
+  count = 0;
+  if (used) return "peek took a character";
+  if (s0) return c == EOF && s1 == (s0 | fail) ? nullptr : "peek on a stream that was not good";
+  int want = p.pos < p.n ? static_cast<unsigned char>(p.text[p.pos]) : EOF;
+  return c == want && s1 == 0 ? nullptr : "peek: wrong character or state";
+}
+
+const char* step(stream& st, const char* text, unsigned int n, unsigned int kind,
                  unsigned int arg) {
-  unsigned int s0 = is.rdstate(), w0 = is.width(), before = left(is);
+  istream& is = st.is;
+  unsigned int s0 = is.rdstate(), w0 = is.width(), before = st.left(), g0 = is.gcount();
   if (before > n) return "more left than the text";
   place p(text, n, n - before);
   const char* e = nullptr;
+  unsigned int count = g0; /* what gcount must be afterwards */
   switch (kind) {
-    case CHAR: e = character<char>(is, p, s0); break;
-    case SCHAR: e = character<signed char>(is, p, s0); break;
-    case UCHAR: e = character<unsigned char>(is, p, s0); break;
-    case SHORT: e = numeric<short>(is, p, s0, w0); break;
-    case USHORT: e = numeric<unsigned short>(is, p, s0, w0); break;
-    case INT: e = numeric<int>(is, p, s0, w0); break;
-    case UINT: e = numeric<unsigned int>(is, p, s0, w0); break;
-    case LONG: e = numeric<long>(is, p, s0, w0); break;
-    case ULONG: e = numeric<unsigned long>(is, p, s0, w0); break;
-    case LLONG: e = numeric<long long>(is, p, s0, w0); break;
-    case ULLONG: e = numeric<unsigned long long>(is, p, s0, w0); break;
-    case FLOAT: e = numeric<float>(is, p, s0, w0); break;
-    case DOUBLE: e = numeric<double>(is, p, s0, w0); break;
-    case LDOUBLE: e = numeric<long double>(is, p, s0, w0); break;
-    case STRING: e = string_token(is, p, s0, w0); break;
-    case CSTRING: e = c_token(is, p, s0, w0, false); break;
-    case CARRAY: e = c_token(is, p, s0, w0, true); break;
-    case WS: e = skip_space(is, p, s0); break;
+    case CHAR: e = character<char>(st, p, s0); break;
+    case SCHAR: e = character<signed char>(st, p, s0); break;
+    case UCHAR: e = character<unsigned char>(st, p, s0); break;
+    case SHORT: e = numeric<short>(st, p, s0, w0); break;
+    case USHORT: e = numeric<unsigned short>(st, p, s0, w0); break;
+    case INT: e = numeric<int>(st, p, s0, w0); break;
+    case UINT: e = numeric<unsigned int>(st, p, s0, w0); break;
+    case LONG: e = numeric<long>(st, p, s0, w0); break;
+    case ULONG: e = numeric<unsigned long>(st, p, s0, w0); break;
+    case LLONG: e = numeric<long long>(st, p, s0, w0); break;
+    case ULLONG: e = numeric<unsigned long long>(st, p, s0, w0); break;
+    case FLOAT: e = numeric<float>(st, p, s0, w0); break;
+    case DOUBLE: e = numeric<double>(st, p, s0, w0); break;
+    case LDOUBLE: e = numeric<long double>(st, p, s0, w0); break;
+    case STRING: e = string_token(st, p, s0, w0); break;
+    case CSTRING: e = c_token(st, p, s0, w0, false); break;
+    case CARRAY: e = c_token(st, p, s0, w0, true); break;
+    case WS: e = skip_space(st, p, s0); break;
+    case SENTRY: e = skipping_sentry(st, p, s0, arg & 1); break;
+    case GETLINE_STRING: e = line_to_string(st, p, s0, arg, count); break;
+    case GETLINE_ARRAY: e = line_to_array(st, p, s0, arg, true, count); break;
+    case GET_ARRAY: e = line_to_array(st, p, s0, arg, false, count); break;
+    case GET: e = single(st, p, s0, false, count); break;
+    case GET_CHAR: e = single(st, p, s0, true, count); break;
+    case READ: e = block(st, p, s0, arg, count); break;
+    case IGNORE: e = skip(st, p, s0, arg, count); break;
+    case PEEK: e = look(st, p, s0, count); break;
     case SETW:
       is >> setw(arg % 70);
       if (is.width() != arg % 70 || is.rdstate() != s0) e = "setw";
@@ -297,8 +519,9 @@ const char* step(istringstream& is, const char* text, unsigned int n, unsigned i
   unsigned int s1 = is.rdstate();
   if (s1 & bad) return "badbit on a stream with a buffer";
   if ((s1 & s0) != s0) return "an extractor cleared a bit";
-  if ((s1 & eof) && left(is)) return "eofbit with input left";
+  if ((s1 & eof) && st.left()) return "eofbit with input left";
   if (is.width() != w0) return "an extractor changed the width";
+  if (is.gcount() != count) return "gcount is not what the read took";
   return nullptr;
 }
 
@@ -306,14 +529,17 @@ const char* step(istringstream& is, const char* text, unsigned int n, unsigned i
 
 FUZZ_TARGET(data, size) {
   if (size == 0) return nullptr;
-  unsigned int ops = data[0] % 32;
+  unsigned int ops = data[0] % 32, kind = data[0] / 32;
   if (1 + 2 * ops > size) ops = (size - 1) / 2;
   const char* text = reinterpret_cast<const char*>(data + 1 + 2 * ops);
   unsigned int n = size - 1 - 2 * ops;
   if (n > MAX_TEXT) n = MAX_TEXT;
-  istringstream is(string(text, n));
+  istringstream iss(string(text, n));
+  chunked buf(text, n, kind < 5 ? 0 : kind - 4);
+  istream other(&buf);
+  stream st = {kind < 4 ? static_cast<istream&>(iss) : other, n, kind < 4 ? nullptr : &buf};
   for (unsigned int i = 0; i < ops; ++i) {
-    if (const char* e = step(is, text, n, data[1 + 2 * i] % KINDS, data[2 + 2 * i])) return e;
+    if (const char* e = step(st, text, n, data[1 + 2 * i] % KINDS, data[2 + 2 * i])) return e;
   }
   return nullptr;
 }

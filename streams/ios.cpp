@@ -22,6 +22,7 @@ ios::ios()
       precision_(6),
       width_(0),
       fill_(' '),
+      gcount_(0),
       state_(0),
       buf_(nullptr),
       words_(nullptr),
@@ -47,19 +48,26 @@ streambuf* ios::rdbuf(streambuf* sb) {
 
 int ios::xalloc() { return next_word_index++; }
 
-/* Exactly to index i: no spare room, so each larger index reallocates.
- * Compared unsigned, a negative index is a huge one. The count must stay a
- * positive int and its byte size must not wrap (32-bit targets): past that
- * no array can be had. */
 void ios::reserve_words(int i) {
   unsigned int n = static_cast<unsigned int>(i);
   if (n < static_cast<unsigned int>(nwords_)) return;
+  grow_words(n, "ios::reserve_words out of memory");
+}
+
+/* Exactly to index i: no spare room, so each larger index reallocates.
+ * Compared unsigned, a negative index is a huge one. The count must stay a
+ * positive int and its byte size must not wrap (32-bit targets): past that
+ * no array can be had. A gcount kept after the words moves to the new end. */
+void ios::grow_words(unsigned int i, const char* cause) {
+  unsigned int hidden = gcount_ == gcount_escape;
   const size_t most = SIZE_MAX / sizeof(word) < INT_MAX ? SIZE_MAX / sizeof(word) : INT_MAX;
-  word* w = n < most ? static_cast<word*>(malloc(++n * sizeof(word))) : nullptr;
-  if (!w) brisk_fatal("ios::reserve_words out of memory");
+  unsigned int n = i + 1;
+  word* w = i < most - hidden ? static_cast<word*>(malloc((n + hidden) * sizeof(word))) : nullptr;
+  if (!w) brisk_fatal(cause);
   unsigned int old = static_cast<unsigned int>(nwords_);
   if (old) memcpy(w, words_, old * sizeof(word));
   memset(w + old, 0, (n - old) * sizeof(word));
+  if (hidden) w[n] = words_[old];
   free(words_);
   words_ = w;
   nwords_ = static_cast<int>(n);

@@ -1,4 +1,3 @@
-#include <brisk/string.h>
 #include "streams/internal.h"
 
 istream::istream(streambuf* sb) { init(sb); }
@@ -9,11 +8,28 @@ iostream::iostream(streambuf* sb) : istream(sb), ostream(sb) {}
 
 iostream::~iostream() {}
 
+/* A count from the escape up lives in a word after the user words: the
+ * first such count grows the array by one word and takes it back from the
+ * user words, and reserve_words keeps it at the end while the escape
+ * stands. */
+void istream::count_wide(unsigned int n) {
+  ios& b = *this;
+  if (b.gcount_ != gcount_escape) {
+    b.grow_words(static_cast<unsigned int>(b.nwords_), "istream::gcount out of memory");
+    --b.nwords_;
+    b.gcount_ = gcount_escape;
+  }
+  b.words_[b.nwords_].i = static_cast<long>(n);
+}
+
 int istream::get() {
   sentry k(*this);
-  if (!k.ok) return EOF;
-  int c = rdbuf()->sbumpc();
-  if (c == EOF) setstate(eofbit | failbit);
+  int c = EOF;
+  if (!k.ok)
+    setstate(failbit);
+  else if ((c = rdbuf()->sbumpc()) == EOF)
+    setstate(eofbit | failbit);
+  count(c != EOF);
   return c;
 }
 
@@ -24,59 +40,61 @@ istream& istream::get(char& c) {
 }
 
 /* get and getline into an array: up to n - 1 characters before delim. The
- * delimiter is consumed by getline and left in the stream by get.
+ * delimiter is consumed by getline and left in the stream by get. The count
+ * taken, the delimiter with it.
  *
  * Text before the end of input is a line like any other, so only a read
  * that stored nothing fails there, and a read from a stream that is not
  * good fails: a loop over the lines takes the last one and then ends. */
-static istream& read_until(istream& is, char* s, unsigned int n, char delim, bool consume) {
+static unsigned int read_until(istream& is, char* s, unsigned int n, char delim, bool consume) {
   istream::sentry k(is);
   if (!k.ok || n == 0) {
     is.setstate(ios::failbit);
-    return is;
+    return 0;
   }
   streambuf* sb = is.rdbuf();
   int d = static_cast<unsigned char>(delim);
   unsigned int i = 0;
-  bool fail = false;
-  for (;;) {
-    /* A full array ends get; getline looks at one more character, as the
-     * line fits only if the delimiter or the end comes next. */
-    bool full = i == n - 1;
-    if (full && !consume) break;
-    int c = sb->sbumpc();
-    if (c == EOF) {
-      is.setstate(ios::eofbit);
-      fail = i == 0;
-      break;
-    }
-    if (c == d) {
-      if (!consume) sb->sputbackc(delim);
-      break;
-    }
-    if (full) {
-      sb->sputbackc(static_cast<char>(c));
-      fail = true;
-      break;
-    }
-    s[i++] = static_cast<char>(c);
-  }
+  char* out = s;
+  int r = take_run(sb, n - 1, i, stop_at_char, d, put_copy, &out);
   s[i] = 0;
+  unsigned int taken = i;
+  bool fail = false;
+  /* A full array ends get; getline looks at one more character, as the
+   * line fits only if the delimiter or the end comes next. */
+  if (r == RUN_FULL && consume) {
+    int c = sb->sgetc();
+    if (c == d || c == EOF) r = c;
+  }
+  if (r == EOF) {
+    is.setstate(ios::eofbit);
+    fail = i == 0;
+  } else if (r == d) {
+    if (consume) {
+      sb->sbumpc();
+      ++taken;
+    }
+  } else {
+    fail = consume;
+  }
   /* get fails whenever it stored nothing, or a get() loop would spin at an
    * empty line. */
   if (fail || (!consume && i == 0)) is.setstate(ios::failbit);
-  return is;
+  return taken;
 }
 
 istream& istream::get(char* s, unsigned int n, char delim) {
-  return read_until(*this, s, n, delim, false);
+  count(read_until(*this, s, n, delim, false));
+  return *this;
 }
 
 istream& istream::getline(char* s, unsigned int n, char delim) {
-  return read_until(*this, s, n, delim, true);
+  count(read_until(*this, s, n, delim, true));
+  return *this;
 }
 
-/* Fails as the array form does. */
+/* Fails as the array form does. The line comes in whole runs of the get
+ * area; there is no bound but the string's own. */
 istream& istream::getline(string& s, char delim) {
   s.clear();
   sentry k(*this);
@@ -85,56 +103,73 @@ istream& istream::getline(string& s, char delim) {
     return *this;
   }
   streambuf* sb = rdbuf();
-  int d = static_cast<unsigned char>(delim);
-  for (;;) {
-    int c = sb->sbumpc();
-    if (c == EOF) {
-      setstate(s.empty() ? eofbit | failbit : eofbit);
-      break;
-    }
-    if (c == d) break;
-    s.push_back(static_cast<char>(c));
-  }
+  text_builder out(s);
+  unsigned int n = 0;
+  int r = take_run(sb, -1u, n, stop_at_char, static_cast<unsigned char>(delim), text_builder::put,
+                   &out);
+  out.finish();
+  if (r == EOF)
+    setstate(n ? eofbit : eofbit | failbit);
+  else
+    sb->sbumpc();
   return *this;
 }
 
 istream& istream::read(char* s, unsigned int n) {
   sentry k(*this);
-  if (k.ok && rdbuf()->sgetn(s, n) < n) setstate(eofbit | failbit);
+  unsigned int got = 0;
+  if (!k.ok)
+    setstate(failbit);
+  else if ((got = rdbuf()->sgetn(s, n)) < n)
+    setstate(eofbit | failbit);
+  count(got);
   return *this;
 }
 
 unsigned int istream::readsome(char* s, unsigned int n) {
   sentry k(*this);
-  if (!k.ok) return 0;
-  int avail = rdbuf()->in_avail();
-  unsigned int m = avail > 0 ? static_cast<unsigned int>(avail) : 0;
-  if (m > n) m = n;
-  return m ? rdbuf()->sgetn(s, m) : 0;
+  unsigned int got = 0;
+  if (k.ok) {
+    int avail = rdbuf()->in_avail();
+    unsigned int m = avail > 0 ? static_cast<unsigned int>(avail) : 0;
+    if (m > n) m = n;
+    if (m) got = rdbuf()->sgetn(s, m);
+  }
+  count(got);
+  return got;
 }
 
+/* Up to n characters, the delimiter the last of them. */
 istream& istream::ignore(unsigned int n, int delim) {
   sentry k(*this);
-  if (!k.ok) return *this;
-  streambuf* sb = rdbuf();
-  for (unsigned int i = 0; i < n; ++i) {
-    int c = sb->sbumpc();
-    if (c == EOF) {
+  unsigned int taken = 0;
+  if (!k.ok) {
+    setstate(failbit);
+  } else {
+    streambuf* sb = rdbuf();
+    int r = take_run(sb, n, taken, stop_at_char, delim, nullptr, nullptr);
+    if (r == EOF) {
       setstate(eofbit);
-      break;
+    } else if (r != RUN_FULL) {
+      sb->sbumpc();
+      ++taken;
     }
-    if (c == delim) break;
   }
+  count(taken);
   return *this;
 }
 
 int istream::peek() {
   sentry k(*this);
-  return k.ok ? rdbuf()->sgetc() : EOF;
+  count(0);
+  if (k.ok) return rdbuf()->sgetc();
+  setstate(failbit);
+  return EOF;
 }
 
 istream& istream::putback(char c) {
   sentry k(*this);
+  count(0);
   if (!k.ok)
     setstate(failbit);
   else if (rdbuf()->sputbackc(c) == EOF)
@@ -144,6 +179,7 @@ istream& istream::putback(char c) {
 
 istream& istream::unget() {
   sentry k(*this);
+  count(0);
   if (!k.ok)
     setstate(failbit);
   else if (rdbuf()->sungetc() == EOF)

@@ -137,14 +137,26 @@ class BRISK_API ios {
     void* p;
   };
 
+  /* istream keeps its gcount() here. */
+  friend class istream;
+  enum : unsigned int { gcount_escape = 0xFFFFFF };
+
   unsigned int flags_;
   unsigned int precision_;
   unsigned int width_;
   char fill_;
+  /* In the padding after fill_: the count below gcount_escape, or the
+   * escape, and then the count is a hidden word after the user words,
+   * words_[nwords_]. */
+  unsigned int gcount_ : 24;
   unsigned int state_;
   streambuf* buf_;
   word* words_;
   int nwords_;
+
+  /* reserve_words to index i, for the user words or the hidden word;
+   * cause names the operation for the fatal stop. */
+  __attribute__((visibility("hidden"))) void grow_words(unsigned int i, const char* cause);
 };
 
 /* Manipulators, applied with << and >>. */

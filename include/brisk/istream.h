@@ -3,15 +3,28 @@
  * white-space separated tokens, numbers through a small token buffer and
  * the C library's strto* conversions.
  *
- * Once any state bit is set nothing more is read until clear(). Only ws and
- * the extractors skip white space. A number that does not convert whole,
- * does not fit its type (the type's limit is stored) or is longer than the
- * token buffer sets ios::failbit. */
+ * Once any state bit is set nothing more is read until clear(): the reads
+ * and extractors add failbit (readsome, sync and positioning only answer
+ * 0 or -1). The end of input sets eofbit, and failbit too where the read
+ * got nothing of what it is for (a character, a token, a line, all n
+ * characters of read); ignore, ws and peek add no failbit there. Only ws,
+ * the extractors and sentry(is, false) skip white space. A number that
+ * does not convert whole, does not fit its type (the type's limit is
+ * stored) or is longer than the token buffer sets ios::failbit.
+ *
+ * The next character is looked at (sgetc) and taken only when it belongs
+ * to the read, so nothing is put back. Tokens and lines are taken a run
+ * of the get area at a time; into a string they take time in proportion
+ * to their length. */
 #ifndef BRISK_ISTREAM_H
 #define BRISK_ISTREAM_H
 
 #include <brisk/ostream.h>
 #include <brisk/utility.h>
+
+class istream;
+/* Skips white space; the end of input sets eofbit. */
+BRISK_API istream& ws(istream& is);
 
 class BRISK_API istream : virtual public ios {
  public:
@@ -19,12 +32,26 @@ class BRISK_API istream : virtual public ios {
   class BRISK_API sentry {
    public:
     BRISK_FORWARD_API explicit sentry(istream& is) : ok(is.rdstate() == 0) {}
+    /* With noskipws false, ws first, and its end of input fails as well
+     * (eofbit and failbit); with true, the sentry above. */
+    sentry(istream& is, bool noskipws) : ok(false) {
+      if (!noskipws && ws(is).eof()) is.setstate(failbit);
+      ok = is.rdstate() == 0;
+    }
     explicit operator bool() const { return ok; }
     bool ok;
   };
 
   explicit istream(streambuf* sb);
   virtual ~istream();
+
+  /* The characters the last unformatted read took (get, getline into an
+   * array, read, readsome, ignore; 0 after peek, putback, unget).
+   * Formatted extractors, getline into a string, sync and positioning
+   * leave it as it is. */
+  BRISK_INLINE_API unsigned int gcount() const {
+    return gcount_ != gcount_escape ? gcount_ : static_cast<unsigned int>(words_[nwords_].i);
+  }
 
   int get();
   istream& get(char& c);
@@ -51,6 +78,15 @@ class BRISK_API istream : virtual public ios {
   unsigned int tellg();
   istream& seekg(unsigned int off, unsigned int dir);
   istream& seekg(unsigned int pos);
+
+ private:
+  void count(unsigned int n) {
+    if (n < gcount_escape)
+      gcount_ = n;
+    else
+      count_wide(n);
+  }
+  __attribute__((visibility("hidden"))) void count_wide(unsigned int n);
 };
 
 class BRISK_API iostream : public istream, public ostream {
@@ -58,9 +94,6 @@ class BRISK_API iostream : public istream, public ostream {
   explicit iostream(streambuf* sb);
   virtual ~iostream();
 };
-
-/* Skips white space. */
-BRISK_API istream& ws(istream& is);
 
 BRISK_API istream& operator>>(istream& is, string& s);
 BRISK_API istream& operator>>(istream& is, char& c);

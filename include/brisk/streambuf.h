@@ -87,6 +87,10 @@ class BRISK_API streambuf {
   virtual unsigned int xsputn(const char* s, unsigned int n);
   virtual int overflow(int c);
 
+  /* The input side's run reads take whole stretches of the get area at
+   * once (streams/internal.h). */
+  friend struct brisk_get_area;
+
   char* eback; /* earliest character that can be put back */
   char* gptr;  /* next character to read */
   char* egptr; /* end of the get area */

@@ -164,6 +164,8 @@ class istream : virtual public ios {
   unsigned int tellg();
   istream& seekg(unsigned int off, unsigned int dir);
   istream& seekg(unsigned int pos);
+  /* An addition: the count lives in the padding after fill_. */
+  unsigned int gcount() const;
 };
 static_assert(sizeof(istream) == word + sizeof(ios), "istream: vtable pointer, then ios");
 

@@ -206,6 +206,32 @@ TEST(istream_over_a_library_buffer) {
   is.~istream();
 }
 
+/* gcount, an addition kept in the three bytes after fill_: ios() clears
+ * them in memory that held anything, and the declared fields stay where
+ * they are. */
+TEST(gcount_in_the_padding) {
+  stringbuf sb(string("abcdefgh"), ios::in);
+  guarded<istream> g;
+  istream& is = *new (g.place()) istream(&sb);
+  const unsigned char* pad = reinterpret_cast<const unsigned char*>(&is.fill_) + 1;
+  EXPECT(pad[0] == 0 && pad[1] == 0 && pad[2] == 0);
+  EXPECT_EQ(is.gcount(), 0u);
+  char s[8];
+  is.read(s, 5);
+  EXPECT_EQ(is.gcount(), 5u);
+  EXPECT_EQ(pad[0] + pad[1] + pad[2], 5); /* in either byte order */
+  EXPECT_EQ(is.fill_, ' ');
+  EXPECT_EQ(is.state_, 0u);
+  EXPECT_EQ(is.fill('*'), ' ');
+  EXPECT_EQ(is.gcount(), 5u);
+  is.get();
+  EXPECT_EQ(is.gcount(), 1u);
+  EXPECT_EQ(is.fill_, '*');
+  EXPECT(is.words_ == nullptr && is.word_count_ == 0);
+  EXPECT(g.tail_intact());
+  is.~istream();
+}
+
 TEST(iostream_shares_one_ios) {
   stringbuf sb(string(), ios::in | ios::out);
   iostream io(&sb);

@@ -128,12 +128,14 @@ static const parse_case parse_cases[] = {
     {".", "double", DOUBLE, "0", E | F, ""},
     {"0.375 ", "long double", LDOUBLE, "0.375", 0, " "},
     {"1.0000000000000000000000000000000000001 ", "float", FLOAT, "1", F, "00000001 "},
-    /* Characters skip white space; at the end only eofbit, target kept. */
+    /* Characters skip white space; nothing left fails, target kept. */
     {"  xy", "char", CHAR, "x", 0, "y"},
-    {"   ", "char", CHAR, "?", E, ""},
+    {"   ", "char", CHAR, "?", E | F, ""},
+    {"", "char", CHAR, "?", E | F, ""},
     {"\xE9", "unsigned char", UCHAR, "233", 0, ""},
     {"\xE9", "signed char", SCHAR, "-23", 0, ""},
-    {" ", "unsigned char", UCHAR, "63", E, ""},
+    {" ", "unsigned char", UCHAR, "63", E | F, ""},
+    {"\n", "signed char", SCHAR, "63", E | F, ""},
 };
 
 TEST(parsing) {
@@ -607,6 +609,90 @@ TEST(lines_into_one_character) {
     CHECK_EQ(is.rdstate(), c.state);
     CHECK_REST(src, c.rest);
   }
+}
+
+/* Each unformatted read on a stream that is not good: failbit added,
+ * nothing taken, the target left alone. readsome only answers 0, and the
+ * positioning and sync change no bit. */
+TEST(unformatted_reads_on_a_stream_that_is_not_good) {
+  static const struct {
+    const char* what;
+    int (*op)(istream&, char* target);
+    int result;
+    unsigned int added;
+  } ops[] = {
+      {"get()", [](istream& is, char*) { return is.get(); }, EOF, F},
+      {"get(c)", [](istream& is, char* t) { return is.get(*t).rdstate() ? 0 : 1; }, 0, F},
+      {"get(s, 4)", [](istream& is, char* t) { is.get(t, 4); return 0; }, 0, F},
+      {"get(s, 4, ',')", [](istream& is, char* t) { is.get(t, 4, ','); return 0; }, 0, F},
+      {"getline(s, 4)", [](istream& is, char* t) { is.getline(t, 4); return 0; }, 0, F},
+      {"read(s, 3)", [](istream& is, char* t) { is.read(t, 3); return 0; }, 0, F},
+      {"read(s, 0)", [](istream& is, char* t) { is.read(t, 0); return 0; }, 0, F},
+      {"ignore()", [](istream& is, char*) { is.ignore(); return 0; }, 0, F},
+      {"ignore(10, 'x')", [](istream& is, char*) { is.ignore(10, 'x'); return 0; }, 0, F},
+      {"ignore(0)", [](istream& is, char*) { is.ignore(0); return 0; }, 0, F},
+      {"peek()", [](istream& is, char*) { return is.peek(); }, EOF, F},
+      {"putback", [](istream& is, char*) { is.putback('a'); return 0; }, 0, F},
+      {"unget", [](istream& is, char*) { is.unget(); return 0; }, 0, F},
+      {"readsome", [](istream& is, char* t) { return static_cast<int>(is.readsome(t, 3)); }, 0, 0},
+      {"sync", [](istream& is, char*) { return is.sync(); }, -1, 0},
+      {"tellg", [](istream& is, char*) { return static_cast<int>(is.tellg()); }, -1, 0},
+      {"seekg", [](istream& is, char*) { is.seekg(0); return 0; }, 0, 0},
+  };
+  static const unsigned int states[] = {E, F, E | F, B};
+  for (const auto& o : ops) {
+    for (unsigned int st : states) {
+      CONTEXT("%s in state %u", o.what, st);
+      source src("abc,def");
+      istream is(st == B ? nullptr : &src);
+      if (st != B) is.get(); /* something to put back */
+      is.setstate(st);
+      char target[4] = "old";
+      CHECK_EQ(o.op(is, target), o.result);
+      CHECK_EQ(is.rdstate(), st | o.added);
+      CHECK_BYTES(target, 4, "old", 4);
+      CHECK_REST(src, st == B ? "abc,def" : "bc,def");
+    }
+  }
+}
+
+/* The loops of the issue: a last character is read once, and a get loop
+ * after ignore met the end does not spin. */
+TEST(character_loops_end) {
+  static const struct {
+    const char* input;
+    const char* taken;
+  } cases[] = {{"ab", "ab"}, {"a b ", "ab"},  {"", ""},
+               {"   ", ""}, {"x\n", "x"}, {"\t\xE9\n", "\xE9"}};
+  for (const auto& c : cases) {
+    CONTEXT(">> char over \"%s\"", c.input);
+    source src(c.input);
+    istream is(&src);
+    char taken[16] = "";
+    char ch;
+    unsigned int n = 0;
+    while (is >> ch && n < 10) taken[n++] = ch;
+    CHECK_BYTES(taken, n, c.taken, strlen(c.taken));
+    CHECK_EQ(is.rdstate(), E | F);
+  }
+  source src("ab\ncd");
+  istream is(&src);
+  is.ignore(100, EOF);
+  CHECK_EQ(is.rdstate(), E);
+  char c = 'q';
+  unsigned int rounds = 0;
+  while (is.get(c) && rounds < 10) ++rounds;
+  CHECK_EQ(rounds, 0u);
+  CHECK_EQ(c, 'q');
+  CHECK_EQ(is.rdstate(), E | F);
+  is.clear(E);
+  char buf[8];
+  CHECK(!is.read(buf, 1));
+  is.clear(E);
+  CHECK(!is.ignore());
+  is.clear(E);
+  CHECK_EQ(is.peek(), EOF);
+  CHECK_EQ(is.rdstate(), E | F);
 }
 
 TEST(read_readsome_ignore) {

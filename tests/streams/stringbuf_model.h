@@ -4,7 +4,8 @@
  * mode, puts, gets, put-backs, seeks, str in both forms, and istream and
  * ostream operations over the buffer. After every step both areas must be
  * in order inside the text, the text must be the model's and in_avail the
- * model's; each operation must give the model's result.
+ * model's; each operation must give the model's result, and a stream's
+ * gcount what it took.
  *
  * The model keeps positions from the text's start: read rd, read end re,
  * write wr, write end we (0 without a put area). A put past we grows the
@@ -245,6 +246,7 @@ inline const char* step(run_state& r) {
       unsigned int want = m.sgetn(t, k);
       if (io.rdstate() != (want < k ? ios::eofbit | ios::failbit : 0u)) return "read state";
       if (memcmp(s, t, want) != 0) return "read";
+      if (io.gcount() != want) return "read gcount";
       break;
     }
     case 15: {
@@ -252,6 +254,7 @@ inline const char* step(run_state& r) {
       int c = io.get();
       if (c != m.sbumpc()) return "get";
       if (io.rdstate() != (c == EOF ? ios::eofbit | ios::failbit : 0u)) return "get state";
+      if (io.gcount() != (c == EOF ? 0u : 1u)) return "get gcount";
       break;
     }
     case 16: { /* getline into a string or an array of n */
@@ -269,6 +272,7 @@ inline const char* step(run_state& r) {
           if (!whole) t[k++] = static_cast<char>(c);
         }
         if (!same(line, t, k)) return "getline(string)";
+        if (io.gcount() != 0) return "getline(string) changed gcount";
       } else {
         unsigned int n = in.length();
         memset(s, 0x5A, n + 1);
@@ -289,6 +293,7 @@ inline const char* step(run_state& r) {
           t[k] = 0;
         }
         if (memcmp(s, t, n + 1) != 0) return "getline(array)";
+        if (io.gcount() != k + whole) return "getline(array) gcount";
       }
       if ((io.rdstate() == 0) != whole) return "getline state";
       break;
@@ -346,6 +351,7 @@ inline const char* step(run_state& r) {
       iostream io(&b);
       io.unget();
       if (io.rdstate() != (m.sungetc() == EOF ? ios::badbit : 0u)) return "unget";
+      if (io.gcount() != 0) return "unget gcount";
       break;
     }
     case 22: {
@@ -355,11 +361,13 @@ inline const char* step(run_state& r) {
       int a = m.in_avail();
       unsigned int want = a > 0 ? m.sgetn(t, k < static_cast<unsigned int>(a) ? k : a) : 0;
       if (!same(s, got, t, want)) return "readsome";
+      if (io.gcount() != got) return "readsome gcount";
       break;
     }
     case 23: {
       iostream io(&b);
       if (io.peek() != m.sgetc()) return "peek";
+      if (io.gcount() != 0) return "peek gcount";
       break;
     }
   }
