@@ -96,7 +96,7 @@ if [ -n "$clients" ]; then BRISK_JOBS=$jobs sh tests/clients/pugixml.sh $clients
 
 # A second one: jsoncpp 1.9.5, built with exceptions off, with its own unit
 # tests and data tests, on the same builds (tests/clients/jsoncpp.sh).
-echo "=== jsoncpp"
+step jsoncpp
 if [ -n "$clients" ]; then BRISK_JOBS=$jobs sh tests/clients/jsoncpp.sh $clients; fi
 
 # The mipsel library's ABI against the committed baseline
