@@ -2,9 +2,9 @@
 """Runs every benchmark pair and prints one table.
 
 For each workload and size: the median wall time of the libbrisk program
-and of the reference program (hyperfine, three rounds of three runs with
-the two taking turns to go first; the median of the round medians), their
-ratio, the instructions
+and of each reference program (hyperfine, all of them side by side in
+three rounds of three runs, the order reversed every other round; the
+median of the round medians), their ratio, the instructions
 each executes (valgrind --tool=callgrind) and the peak heap each holds
 (the malloc counter of the .heap builds). Both programs of a pair must
 print the same checksum, or the row is marked and the run fails.
@@ -108,6 +108,9 @@ WORKLOADS = [
 ]
 # What a counted run on mipsel may take before it shows as over the limit.
 MIPSEL_LIMIT = {"getline": 200}
+# Sizes on mipsel of the libc++ pairs where they differ: its getline reads
+# a character at a time, over 60 million instructions per MiB there.
+MIPSEL_LIBCXX = {"getline": [(1 << 20, 1)]}
 LIBCXX_SUFFIX = " (libc++)"
 
 
@@ -118,7 +121,8 @@ def with_libcxx(workloads):
     for w in workloads:
         out.append(w)
         if w[3].startswith("std"):
-            out.append(w[:3] + (w[3].replace("std", "libcxx", 1), w[4] + LIBCXX_SUFFIX) + w[5:])
+            out.append(w[:3] + (w[3].replace("std", "libcxx", 1), w[4] + LIBCXX_SUFFIX) + w[5:7]
+                       + (MIPSEL_LIBCXX.get(w[1], w[7]),))
     return out
 
 
@@ -254,6 +258,7 @@ def main():
             raise SystemExit("mips-icount not found: name it in MIPS_ICOUNT, or leave mipsel out (--no-mipsel)")
     load_before = os.getloadavg()
     rows = []
+    checked = {}  # the .heap runs, once each
     tmp = tempfile.mkdtemp(prefix="bench-")
     for label, prog, case, ref, ref_label, sizes, goal, _ in WORKLOADS:
         if only and only not in label and only != prog:
@@ -268,34 +273,48 @@ def main():
             sizes = [light[0], light[-1]] if len(light) > 1 else light
         for size in sizes:
             n, reps, heavy, once = size[0], size[1], HEAVY in size, HEAVY in size or ONCE in size
-            (cb, hb, ab), (cr, hr, ar) = (run_checked(build, prog, v, case, n, reps, tmp) for v in ("brisk", ref))
+            for v in ("brisk", ref):
+                if (prog, v, case, n, reps) not in checked:
+                    checked[(prog, v, case, n, reps)] = run_checked(build, prog, v, case, n, reps, tmp)
+            (cb, hb, ab), (cr, hr, ar) = (checked[(prog, v, case, n, reps)] for v in ("brisk", ref))
             row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
                        goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, allocs_brisk=ab, allocs_ref=ar,
                        t_brisk=None, t_ref=None,
                        ratio=None, instr_brisk=None, instr_ref=None, heavy=heavy, once=once)
             row["cmd_brisk"] = [program(build, prog, "brisk"), case, str(n), str(reps)]
             row["cmd_ref"] = [program(build, prog, ref), case_of(case, ref), str(n), str(reps)]
-            if not smoke:
-                row["t_brisk"], row["t_ref"] = hyperfine([row["cmd_brisk"], row["cmd_ref"]],
-                                                         1 if once else runs, 0 if once else warmup, tmp,
-                                                         1 if once else rounds)
-                row["ratio"] = row["t_brisk"] / row["t_ref"]
             rows.append(row)
             print("%-34s %-22s %-12s %s" % (label, ref_label, fmt_size(n, reps),
                                             "ok" if row["same"] else "CHECKSUMS DIFFER"), file=sys.stderr)
+    if not smoke:
+        # The programs of a workload at one size, libbrisk's and every
+        # reference's, timed side by side: libbrisk's once for all its pairs.
+        groups = {}
+        for r in rows:
+            groups.setdefault((r["prog"], r["case"], r["n"], r["reps"]), []).append(r)
+        for g in groups.values():
+            cmds = list(dict.fromkeys([tuple(g[0]["cmd_brisk"])] + [tuple(r["cmd_ref"]) for r in g]))
+            once = g[0]["once"]
+            times = dict(zip(cmds, hyperfine([list(c) for c in cmds], 1 if once else runs, 0 if once else warmup,
+                                             tmp, 1 if once else rounds)))
+            for r in g:
+                r["t_brisk"], r["t_ref"] = times[tuple(r["cmd_brisk"])], times[tuple(r["cmd_ref"])]
+                r["ratio"] = r["t_brisk"] / r["t_ref"]
     load_after = os.getloadavg()  # before callgrind, which runs on every core
     if use_callgrind:
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            futs = {}
+            futs = {}  # one count per command: a libbrisk program serves its pairs with every reference
             for i, r in enumerate(rows):
                 if r["heavy"] or (r["t_brisk"] or 0) > callgrind_max:
                     continue
                 for side in ("brisk", "ref"):
-                    d = tempfile.mkdtemp(dir=tmp)
-                    futs[pool.submit(instructions, r["cmd_" + side], d)] = (i, side)
-            for f in concurrent.futures.as_completed(futs):
-                i, side = futs[f]
-                rows[i]["instr_" + side] = f.result()
+                    cmd = tuple(r["cmd_" + side])
+                    if cmd not in futs:
+                        futs[cmd] = pool.submit(instructions, list(cmd), tempfile.mkdtemp(dir=tmp))
+                    r.setdefault("pending", []).append((side, futs[cmd]))
+            for r in rows:
+                for side, f in r.pop("pending", []):
+                    r["instr_" + side] = f.result()
     text = table(rows)
     print(text)
     specs = []

@@ -18,22 +18,23 @@ typedef std::string Str;
 using std::getline;
 #endif
 
-/* The file of one line: letters written through a buffer on the stack. */
+/* The file of one line: a block of random letters written over and over,
+ * each time from another offset, so that making it costs little beside the
+ * read (under mips-icount every instruction counts). */
 static void make_line(const char* path, unsigned int n) {
   if (access(path, R_OK) == 0) return;
   char tmp[80];
   snprintf(tmp, sizeof tmp, "%s.%d", path, (int)getpid());
   int fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) exit(5);
-  char buf[65536];
+  static char block[8192 + 4096];
   struct bench_rng r = bench_seed(91);
-  for (unsigned int done = 0; done <= n;) {
-    unsigned int k = 0;
-    for (; k < sizeof buf && done + k < n; k++) buf[k] = (char)('a' + bench_below(&r, 26));
-    if (done + k == n && k < sizeof buf) buf[k++] = '\n';
-    if (write(fd, buf, k) != (ssize_t)k) exit(5);
-    done += k;
+  for (unsigned int i = 0; i < sizeof block; i++) block[i] = (char)('a' + bench_below(&r, 26));
+  for (unsigned int done = 0, k = 0; done < n; done += k) {
+    k = n - done < 8192 ? n - done : 8192;
+    if (write(fd, block + bench_below(&r, 4096), k) != (ssize_t)k) exit(5);
   }
+  if (write(fd, "\n", 1) != 1) exit(5);
   close(fd);
   /* Both programs of a pair may start at once in the same directory. */
   if (rename(tmp, path) != 0) exit(5);

@@ -378,8 +378,9 @@ def goals(bench, size, host_profile=None, uclibc=None):
     r = bb / float(strongest[1])
     names = {"std": "std::string (libstdc++)", "libcxx": "std::string (libc++)"}
     out.append(("heap of 100,000 strings of 0-40 bytes, libbrisk / the stronger std::string, mipsel (objects "
-                "included)", "%.3f (vs %s)%s" % (r, names[strongest[0]], "; uClibc-ng %.3f" % (
-                    uclibc["strings100k"] / float(strongest[1])) if uclibc else ""), "<= 0.84", r <= 0.84,
+                "included)", "%.3f (vs %s)%s" % (r, names[strongest[0]], "; libbrisk on uClibc-ng {:,} B, on glibc "
+                                                 "{:,} B".format(uclibc["strings100k"], bb) if uclibc else ""),
+                "<= 0.84", r <= 0.84,
                 "libbrisk %d B; %s%s" % (bb, "; ".join("%s %d B (%.3f)" % (names[k], v, bb / float(v)) for k, v in refs),
                                          "; libbrisk on uClibc-ng %d B" % uclibc["strings100k"] if uclibc else "")))
     return out + report_goals.rows(bench, size, host_profile)
@@ -423,7 +424,7 @@ def uclibc_table(u, size, bench):
         if f:
             lines.append(["%s, %s (instructions)" % (label, "{:,}".format(f["n"])), "%.2f" % f["ratio"],
                           "%.2f" % gs["ratio"] if gs and gs.get("ratio") else "-"])
-    return "\n".join(out) + markdown(head, lines, 1)
+    return "\n".join(out) + "\n" + markdown(head, lines, 1)
 
 
 def footprint_text(fp):
@@ -434,7 +435,27 @@ def footprint_text(fp):
             "daemon of some 400 lines in standard C++ (configuration parsing, maps, strings, streams, address "
             "values) that libbrisk builds through its compatibility headers; netcalc and wordcount are written "
             "to libbrisk's own interface, so they have no peer builds. The C++ libraries have no uClibc-ng "
-            "build at hand.\n\n" + footprint.report(fp["rows"]))
+            "build at hand." + footprint_summary(fp["rows"]) + "\n\n" + footprint.report(fp["rows"]))
+
+
+def footprint_summary(rows):
+    """routerd's figures in one sentence: what the C++ side costs a board."""
+    by = {r["build"]: r for r in rows if r["program"] == "routerd"}
+    if not all(k in by for k in ("libbrisk, uClibc-ng", "libbrisk, glibc", "libstdc++, glibc")):
+        return ""
+    own = lambda r: (r["exe"] + r["cxx"]) / 1024.0
+    text = (" For routerd the executable and its C++ libraries (and their support: libgcc_s, libatomic) come to "
+            "%.0f KiB with libbrisk on glibc, %.0f KiB with libstdc++%s; the whole image on uClibc-ng is %.0f KiB, on glibc %.0f KiB with "
+            "libbrisk and %.0f KiB with libstdc++; linked statically %.0f KiB (libbrisk, uClibc-ng), %.0f KiB "
+            "(libbrisk, glibc) and %.0f KiB (libstdc++)%s." % (
+                own(by["libbrisk, glibc"]),
+                own(by["libstdc++, glibc"]),
+                ", %.0f KiB with libc++" % own(by["libc++, glibc"]) if "libc++, glibc" in by else "",
+                by["libbrisk, uClibc-ng"]["total"] / 1024.0, by["libbrisk, glibc"]["total"] / 1024.0,
+                by["libstdc++, glibc"]["total"] / 1024.0, by["libbrisk, uClibc-ng"]["static"] / 1024.0,
+                by["libbrisk, glibc"]["static"] / 1024.0, by["libstdc++, glibc"]["static"] / 1024.0,
+                ", %.0f KiB (libc++)" % (by["libc++, glibc"]["static"] / 1024.0) if "libc++, glibc" in by else ""))
+    return text
 
 
 CHART = [  # label in the table, reference, chart title
@@ -645,10 +666,11 @@ def main():
     w("with libc++ and libc++abi) or the C library. Both programs make the")
     w("same data from a fixed seed and must print the same checksum; the harness that makes the data and the")
     w("checksum (bench/common.c) is the same code, compiled -O2, in both. Times are medians of the whole process")
-    w("(start-up and data generation included, the same in both): hyperfine times the two programs of a pair in")
-    w("three rounds of three runs, the two taking turns to go first, and each figure is the median of its round")
-    w("medians (a full run; --quick takes one round). `xR` repeats the work R times so that")
-    w("small sizes take measurable time; `(1 run)` rows are timed once and not run under callgrind. Instructions")
+    w("(start-up and data generation included, the same in both): hyperfine times the programs of a workload at")
+    w("one size, libbrisk's and every reference's, side by side in three rounds of three runs, the order reversed")
+    w("every other round, and each figure is the median of its round medians (a full run; --quick takes one")
+    w("round). `xR` repeats the work R times so that small sizes take measurable time; `(1 run)` rows are timed")
+    w("once, and of them only the long line's are run under callgrind, when libbrisk's takes under 3 s. Instructions")
     w("are callgrind's count for the whole process; heap is the peak of the bytes in use (usable sizes) counted")
     w("by bench/heapcount.c, standing in for malloc. On a busy machine (see the load average above) the")
     w("times move from run to run by tens of percent; the instruction counts do not, and are the figures")

@@ -116,14 +116,16 @@ def in_functions(s, *needles):
 
 def held_words(missing, host_missing, profile):
     """The word count misses on the host alone, at its largest size."""
-    r = max(host_missing, key=lambda x: x["n"])
+    r = max(host_missing, key=lambda x: (x["n"], x["instr_brisk"] / float(x["instr_ref"])))
     words = r["n"] * r["reps"]
     text = ("on the host at %s words (a vocabulary of %s) the libbrisk program executes %.0f instructions per word "
-            "more (%.2f); it makes %s allocations against %s, a block for every key, where std::string keeps up to "
-            "15 bytes inside the object (libbrisk's string is two pointers)" % (
+            "more than against %s (%.2f); it makes %s allocations against %s, a block for every key, where "
+            "std::string keeps up to %d bytes inside the object (libbrisk's string is two pointers)" % (
                 "{:,}".format(words), "{:,}".format(r["n"] // 20 + 100),
-                (r["instr_brisk"] - r["instr_ref"]) / float(words), r["instr_brisk"] / float(r["instr_ref"]),
-                "{:,}".format(r["allocs_brisk"]), "{:,}".format(r["allocs_ref"])))
+                (r["instr_brisk"] - r["instr_ref"]) / float(words), peer_name((r["label"], r["ref_label"])),
+                r["instr_brisk"] / float(r["instr_ref"]),
+                "{:,}".format(r["allocs_brisk"]), "{:,}".format(r["allocs_ref"]),
+                22 if r["ref_label"].endswith(LIBCXX) else 15))
     tops = [profile(r["cmd_" + side]) for side in ("brisk", "ref")] if profile else None
     if tops and all(t[1] for t in tops):
         text += ("; callgrind's top functions, libbrisk: %s; reference: %s. The comparisons of the deeper tree take "
@@ -182,8 +184,8 @@ def held_push(missing, host_missing, profile):
     for s in missing:
         f = split(s)
         q = in_functions(s, "malloc_usable_size", "sizeOfAllocatedMem")
-        parts.append("%s: %.0f instructions more per push_back on mipsel, %.0f of them in libbrisk.so's "
-                     "usable-size query%s" % (s["label"], f["extra"], q, "" if q else " (its cost is in the C "
+        parts.append("%s vs %s: %.0f instructions more per push_back on mipsel, %.0f of them in libbrisk.so's "
+                     "usable-size query%s" % (s["label"], s["ref_label"], f["extra"], q, "" if q else " (its cost is in the C "
                                                                                      "library, which has no symbols)"))
     return ("; ".join(parts) + ". The vector stores no capacity (its layout is two pointers), so every push_back "
             "asks the allocator how much its block holds (an exported call and the C library's "
@@ -230,12 +232,12 @@ def held_text(size):
 
 
 GOALS = [  # goal, pairs, limit, what holds a miss
-    ("typed set, multiset, map, multimap (insert, find, erase) / the GNU C++ library's", TREES, 1.0, held_trees),
+    ("typed set, multiset, map, multimap (insert, find, erase) / libstdc++'s and libc++'s", TREES, 1.0, held_trees),
     ("tree_base through its callbacks / std::multiset with a function-pointer comparator", CORE, 1.0, held_core),
     ("map<string,unsigned> word count / std::map<std::string,unsigned>", WORDS, 1.0, held_words),
     ("vector<int>::push_back, without and with reserve / std::vector", PUSH, 1.2, held_push),
     ("ints into ostringstream / std::ostringstream", INTS, 0.8, None),
-    ("doubles into ostringstream and ofstream / the GNU C++ library's", DOUBLES, 1.0, None),
+    ("doubles into ostringstream and ofstream / libstdc++'s and libc++'s", DOUBLES, 1.0, None),
     ("ifstream >> int / std::ifstream, user-space instructions", READ, 1.0, None),
 ]
 

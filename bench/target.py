@@ -164,20 +164,30 @@ def measure(specs, tool, libdir, smoke, jobs):
     the checksums alone. Every run has a directory of its own, so that both
     programs of a pair make their input files alike."""
     tmp = tempfile.mkdtemp(prefix="bench-target-")
-    futs = []
+    futs, runs = [], {}
+
+    def once(kind, cmd, fn, *args):
+        """One run of each command (the libbrisk program of a workload
+        serves its pairs with every reference)."""
+        key = (kind, tuple(cmd))
+        if key not in runs:
+            runs[key] = pool.submit(fn, *args)
+        return runs[key]
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for s in specs:
             for side in ("brisk", "ref"):
                 cmd = s["mipsel_cmd_" + side]
                 if smoke:
-                    futs.append((s, "check_" + side, pool.submit(qemu_check, cmd, tempfile.mkdtemp(dir=tmp))))
+                    futs.append((s, "check_" + side, once("qemu", cmd, qemu_check, cmd, tempfile.mkdtemp(dir=tmp))))
                     continue
                 env = ["LD_LIBRARY_PATH=" + libdir] if side == "brisk" else []
                 limit = s.get("limit", LIMIT)
-                futs.append((s, "mipsel_" + side, pool.submit(icount, tool, cmd, env, tempfile.mkdtemp(dir=tmp),
-                                                              limit)))
-                futs.append((s, "host_" + side, pool.submit(callgrind, s["host_cmd_" + side],
-                                                            tempfile.mkdtemp(dir=tmp), limit)))
+                futs.append((s, "mipsel_" + side, once("icount", cmd, icount, tool, cmd, env,
+                                                       tempfile.mkdtemp(dir=tmp), limit)))
+                host = s["host_cmd_" + side]
+                futs.append((s, "host_" + side, once("callgrind", host, callgrind, host, tempfile.mkdtemp(dir=tmp),
+                                                     limit)))
         for s, key, f in futs:
             s[key] = f.result()
     shutil.rmtree(tmp, ignore_errors=True)
