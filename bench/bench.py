@@ -2,9 +2,9 @@
 """Runs every benchmark pair and prints one table.
 
 For each workload and size: the median wall time of the libbrisk program
-and of the reference program (hyperfine, three rounds of three runs with
-the two taking turns to go first; the median of the round medians), their
-ratio, the instructions
+and of each reference program (hyperfine, all of them side by side in
+three rounds of three runs, the order reversed every other round; the
+median of the round medians), their ratio, the instructions
 each executes (valgrind --tool=callgrind) and the peak heap each holds
 (the malloc counter of the .heap builds). Both programs of a pair must
 print the same checksum, or the row is marked and the run fails.
@@ -38,7 +38,9 @@ from fmt import fmt_count, fmt_size, markdown
 # label, program, case, reference variant, reference label, host sizes as
 # (N, REPS), goal group (None: no goal on the ratio), mipsel size (N, REPS):
 # some tens of millions of instructions on the slower side, what
-# mips-icount counts in half a minute.
+# mips-icount counts in half a minute (or a list of sizes). Every pair
+# against the GNU C++ library is measured against LLVM's libc++ too
+# (with_libcxx below).
 M = 1000000
 
 
@@ -49,6 +51,7 @@ def spread(sizes, total):
 DECADES = [10**3, 10**4, 10**5, 10**6]
 KIB = [1024, 65536, 1 << 20]
 HEAVY = "heavy"  # timed once, no warm-up, no callgrind; left out of --quick
+ONCE = "once"  # timed once, no warm-up, counted when quick enough; left out of --quick
 GROWTH = [(10**3, 1000), (10**4, 100), (10**5, 10), (10**6, 1)]
 BUILD = [(1024, 4096), (65536, 16), (1 << 20, 2, HEAVY)]
 WORKLOADS = [
@@ -98,7 +101,32 @@ WORKLOADS = [
     ("cin >> int (pipe)", "parse", "cin", "libc", "scanf %d", spread([10**4, 10**6], M), "parse", (10000, 1)),
     ("IPAddr6::fromStr", "ipv6", "fromStr", "libc", "inet_pton", spread([10**3, 10**5], M), "fromStr", (1000, 40)),
     ("IPAddr6::str", "ipv6", "str", "libc", "inet_ntop", spread([10**3, 10**5], M), "str", (1000, 10)),
+    # One long line: the 16 MiB one timed once, as quadratic code takes long
+    # there; on mipsel the larger sizes would take mips-icount many minutes.
+    ("getline, one line", "getline", "line", "std", "std::getline",
+     [(1 << 20, 1), (4 << 20, 1), (16 << 20, 1, ONCE)], "getline", [(1 << 20, 1), (4 << 20, 1)]),
 ]
+# What a counted run on mipsel may take before it shows as over the limit.
+MIPSEL_LIMIT = {"getline": 200}
+# Sizes on mipsel of the libc++ pairs where they differ: its getline reads
+# a character at a time, over 60 million instructions per MiB there.
+MIPSEL_LIBCXX = {"getline": [(1 << 20, 1)]}
+LIBCXX_SUFFIX = " (libc++)"
+
+
+def with_libcxx(workloads):
+    """Each pair against the GNU C++ library followed by the same pair
+    against libc++ (variant libcxx, its reference label marked)."""
+    out = []
+    for w in workloads:
+        out.append(w)
+        if w[3].startswith("std"):
+            out.append(w[:3] + (w[3].replace("std", "libcxx", 1), w[4] + LIBCXX_SUFFIX) + w[5:7]
+                       + (MIPSEL_LIBCXX.get(w[1], w[7]),))
+    return out
+
+
+WORKLOADS = with_libcxx(WORKLOADS)
 
 
 CALLGRIND_LIMIT = 300  # seconds; a program still running then shows "-"
@@ -106,13 +134,13 @@ CALLGRIND_LIMIT = 300  # seconds; a program still running then shows "-"
 
 def program(build, prog, variant, heap=False):
     """The binary of a variant; std_unsync is the std program with a case
-    suffix, so it maps to the std binary."""
-    v = "std" if variant.startswith("std") else variant
+    suffix, so it maps to the std binary (libcxx_unsync alike)."""
+    v = variant.split("_")[0]
     return os.path.join(build, "%s.%s%s" % (prog, v, ".heap" if heap else ""))
 
 
 def case_of(case, variant):
-    return case + "_unsync" if variant == "std_unsync" else case
+    return case + "_unsync" if variant.endswith("_unsync") else case
 
 
 def run_checked(build, prog, variant, case, n, reps, tmp):
@@ -169,7 +197,7 @@ def fmt_time(s):
 
 
 def fmt_row_size(r):
-    return fmt_size(r["n"], r["reps"]) + (" (1 run)" if r.get("heavy") else "")
+    return fmt_size(r["n"], r["reps"]) + (" (1 run)" if r.get("heavy") or r.get("once") else "")
 
 
 def table(rows):
@@ -190,21 +218,25 @@ def target_specs(host, mipsel, smoke, ran):
     """The pairs to run on mipsel (those the host ran), at their mipsel
     size (smoke: the tiny one), with the commands of both builds."""
     specs = []
-    for label, prog, case, ref, ref_label, sizes, goal, (n, reps) in WORKLOADS:
+    for label, prog, case, ref, ref_label, sizes, goal, at in WORKLOADS:
         if (label, ref_label) not in ran:
             continue
         if not all(os.path.exists(program(b, prog, v)) for b in (host, mipsel) for v in ("brisk", ref)):
             print("skipped on mipsel (not built): %s vs %s" % (label, ref_label), file=sys.stderr)
             continue
+        at = at if isinstance(at, list) else [at]
         if smoke:
-            n, reps = min(sizes[0][0], 100), 1
-        s = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, goal=goal, n=n, reps=reps)
-        for side, variant in (("brisk", "brisk"), ("ref", ref)):
-            args = [case_of(case, variant), str(n), str(reps)]
-            s["mipsel_cmd_" + side] = [program(mipsel, prog, variant)] + args
-            s["host_cmd_" + side] = [program(host, prog, variant)] + args
-        specs.append(s)
-    return specs
+            at = [(min(sizes[0][0], 100), 1)]
+        for n, reps in at:
+            s = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, goal=goal, n=n, reps=reps,
+                     limit=MIPSEL_LIMIT.get(prog, target.LIMIT))
+            for side, variant in (("brisk", "brisk"), ("ref", ref)):
+                args = [case_of(case, variant), str(n), str(reps)]
+                s["mipsel_cmd_" + side] = [program(mipsel, prog, variant)] + args
+                s["host_cmd_" + side] = [program(host, prog, variant)] + args
+            specs.append(s)
+    # The longest runs first, so that they do not end the run alone.
+    return sorted(specs, key=lambda s: -s["limit"])
 
 
 def main():
@@ -226,6 +258,7 @@ def main():
             raise SystemExit("mips-icount not found: name it in MIPS_ICOUNT, or leave mipsel out (--no-mipsel)")
     load_before = os.getloadavg()
     rows = []
+    checked = {}  # the .heap runs, once each
     tmp = tempfile.mkdtemp(prefix="bench-")
     for label, prog, case, ref, ref_label, sizes, goal, _ in WORKLOADS:
         if only and only not in label and only != prog:
@@ -236,38 +269,52 @@ def main():
         if smoke:
             sizes = [(min(sizes[0][0], 100), 1)]
         elif quick:
-            light = [z for z in sizes if HEAVY not in z]
+            light = [z for z in sizes if HEAVY not in z and ONCE not in z]
             sizes = [light[0], light[-1]] if len(light) > 1 else light
         for size in sizes:
-            n, reps, heavy = size[0], size[1], HEAVY in size
-            (cb, hb, ab), (cr, hr, ar) = (run_checked(build, prog, v, case, n, reps, tmp) for v in ("brisk", ref))
+            n, reps, heavy, once = size[0], size[1], HEAVY in size, HEAVY in size or ONCE in size
+            for v in ("brisk", ref):
+                if (prog, v, case, n, reps) not in checked:
+                    checked[(prog, v, case, n, reps)] = run_checked(build, prog, v, case, n, reps, tmp)
+            (cb, hb, ab), (cr, hr, ar) = (checked[(prog, v, case, n, reps)] for v in ("brisk", ref))
             row = dict(label=label, prog=prog, case=case, ref=ref, ref_label=ref_label, n=n, reps=reps,
                        goal=goal, same=cb == cr, heap_brisk=hb, heap_ref=hr, allocs_brisk=ab, allocs_ref=ar,
                        t_brisk=None, t_ref=None,
-                       ratio=None, instr_brisk=None, instr_ref=None, heavy=heavy)
+                       ratio=None, instr_brisk=None, instr_ref=None, heavy=heavy, once=once)
             row["cmd_brisk"] = [program(build, prog, "brisk"), case, str(n), str(reps)]
             row["cmd_ref"] = [program(build, prog, ref), case_of(case, ref), str(n), str(reps)]
-            if not smoke:
-                row["t_brisk"], row["t_ref"] = hyperfine([row["cmd_brisk"], row["cmd_ref"]],
-                                                         1 if heavy else runs, 0 if heavy else warmup, tmp,
-                                                         1 if heavy else rounds)
-                row["ratio"] = row["t_brisk"] / row["t_ref"]
             rows.append(row)
             print("%-34s %-22s %-12s %s" % (label, ref_label, fmt_size(n, reps),
                                             "ok" if row["same"] else "CHECKSUMS DIFFER"), file=sys.stderr)
+    if not smoke:
+        # The programs of a workload at one size, libbrisk's and every
+        # reference's, timed side by side: libbrisk's once for all its pairs.
+        groups = {}
+        for r in rows:
+            groups.setdefault((r["prog"], r["case"], r["n"], r["reps"]), []).append(r)
+        for g in groups.values():
+            cmds = list(dict.fromkeys([tuple(g[0]["cmd_brisk"])] + [tuple(r["cmd_ref"]) for r in g]))
+            once = g[0]["once"]
+            times = dict(zip(cmds, hyperfine([list(c) for c in cmds], 1 if once else runs, 0 if once else warmup,
+                                             tmp, 1 if once else rounds)))
+            for r in g:
+                r["t_brisk"], r["t_ref"] = times[tuple(r["cmd_brisk"])], times[tuple(r["cmd_ref"])]
+                r["ratio"] = r["t_brisk"] / r["t_ref"]
     load_after = os.getloadavg()  # before callgrind, which runs on every core
     if use_callgrind:
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            futs = {}
+            futs = {}  # one count per command: a libbrisk program serves its pairs with every reference
             for i, r in enumerate(rows):
                 if r["heavy"] or (r["t_brisk"] or 0) > callgrind_max:
                     continue
                 for side in ("brisk", "ref"):
-                    d = tempfile.mkdtemp(dir=tmp)
-                    futs[pool.submit(instructions, r["cmd_" + side], d)] = (i, side)
-            for f in concurrent.futures.as_completed(futs):
-                i, side = futs[f]
-                rows[i]["instr_" + side] = f.result()
+                    cmd = tuple(r["cmd_" + side])
+                    if cmd not in futs:
+                        futs[cmd] = pool.submit(instructions, list(cmd), tempfile.mkdtemp(dir=tmp))
+                    r.setdefault("pending", []).append((side, futs[cmd]))
+            for r in rows:
+                for side, f in r.pop("pending", []):
+                    r["instr_" + side] = f.result()
     text = table(rows)
     print(text)
     specs = []

@@ -78,6 +78,8 @@ def measure(mips, icount, cwd):
     the .installed copies, which name their shared object by its path),
     and the loader's work for libbrisk.so beside the empty object's."""
     progs = dict(brisk="hello.brisk.installed", empty="hello.empty.installed", libc="hello.libc", std="hello.std")
+    if os.path.exists(os.path.join(mips, "hello.libcxx")):
+        progs["libcxx"] = "hello.libcxx"
     res, looked_up = {}, {}
     for v, name in progs.items():
         c = target.icount(icount, [os.path.join(mips, name)], [], cwd)

@@ -15,9 +15,10 @@ import re
 import subprocess
 import sys
 
+import footprint
 import report_goals
 import report_mipsel
-from fmt import fmt_size
+from fmt import fmt_size, markdown
 
 PROFILE_ROWS = 8  # functions listed per profile
 
@@ -38,6 +39,8 @@ def machine(bench, size):
         ("host compiler", sh("g++ --version | head -1")),
         ("cross compiler", sh("mipsel-linux-gnu-g++ --version | head -1")),
         ("C library", sh("ldd --version | head -1")),
+        ("C++ libraries", "libstdc++ of each compiler; LLVM libc++ %s (Debian's packages, for mipsel unpacked into "
+         "build/libcxx-mipsel)" % (sh("dpkg-query -W -f='${Version}' libc++1-14") or "?")),
         ("source measured", "workloads: commit %s; size and start-up: commit %s" % (
             bench.get("source") or "not recorded", size.get("source") or "not recorded")),
         ("tools", "%s, %s, %s, mips-icount" % (sh("hyperfine --version"), sh("valgrind --version"),
@@ -312,49 +315,147 @@ WORKLOAD_GOALS = (("tree", "tree workloads (set, multiset, map, multimap, the co
                   ("str", "IPAddr6::str / inet_ntop", 0.3, False))
 
 
-def goals(bench, size, host_profile=None):
-    """(goal, measured, limit, met) rows."""
+def goals(bench, size, host_profile=None, uclibc=None):
+    """(goal, short figures, limit, met, details) rows; uclibc: the figures
+    of uclibc.py, judged beside glibc's where they differ."""
     out = []
     h = size["hello"]
     su = h["brisk"]["startup"] / h["libc"]["startup"]
     he = size.get("hello_empty")
-    out.append(("start-up of the libbrisk hello / printf-only hello (host)",
+    out.append(("start-up of the libbrisk hello / printf-only hello (host)", ratio_s(su), "<= 1.1", su <= 1.1,
                 "%.0f us / %.0f us = %s%s" % (h["brisk"]["startup"] * 1e6, h["libc"]["startup"] * 1e6, ratio_s(su),
                                               "; printf-only loading one empty shared object: %s" % ratio_s(
-                                                  he["startup"] / h["libc"]["startup"]) if he else ""),
-                "<= 1.1", su <= 1.1))
+                                                  he["startup"] / h["libc"]["startup"]) if he else "")))
     rss = h["brisk"]["maxrss_kib"] / h["libc"]["maxrss_kib"]
-    out.append(("peak RSS of the libbrisk hello / printf-only hello (host)",
-                "%d KiB / %d KiB = %s" % (h["brisk"]["maxrss_kib"], h["libc"]["maxrss_kib"], ratio_s(rss)),
-                "<= 1.1", rss <= 1.1))
+    out.append(("peak RSS of the libbrisk hello / printf-only hello (host)", ratio_s(rss), "<= 1.1", rss <= 1.1,
+                "%d KiB / %d KiB = %s" % (h["brisk"]["maxrss_kib"], h["libc"]["maxrss_kib"], ratio_s(rss))))
     lb = size["libbrisk"]
     out.append(("libbrisk.so text, mipsel -Os (size(1): code, constants, symbol and relocation tables)",
+                "%.1f KiB" % (lb["text"] / 1024), "<= 48 KiB", lb["text"] <= 49152,
                 "%.1f KiB (%.2f of the limit; .text alone %.1f KiB)" % (lb["text"] / 1024, lb["text"] / 49152,
-                                                                        lb["dot_text"] / 1024),
-                "<= 48 KiB", lb["text"] <= 49152))
+                                                                       lb["dot_text"] / 1024)))
     hm = h["brisk"]["heap_main_mipsel"]
-    out.append(("heap in use at the start of main, libbrisk hello on mipsel", "%d B" % hm, "<= 1536 B", hm <= 1536))
-    out.append(report_mipsel.startup_goal(size))
+    hu = uclibc["heap_main"]["brisk"] if uclibc else None
+    out.append(("heap in use at the start of main, libbrisk hello on mipsel",
+                "glibc %d B%s" % (hm, "; uClibc-ng %d B" % hu if hu is not None else ""), "<= 1536 B",
+                hm <= 1536 and (hu is None or hu <= 1536),
+                "usable sizes of the blocks in use (the C library's malloc_usable_size), so each C library's "
+                "allocator slack is in the figure"))
+    name, measured, limit, met = report_mipsel.startup_goal(size)
+    short = measured.rsplit(" = ", 1)[-1]
+    if uclibc:
+        st = uclibc["startup"]
+        ru = st["brisk"]["total"] / float(st["empty"]["total"])
+        short = "glibc %s; uClibc-ng %.2f" % (short, ru)
+        measured += "; on uClibc-ng %s / %s = %.2f" % ("{:,}".format(st["brisk"]["total"]),
+                                                      "{:,}".format(st["empty"]["total"]), ru)
+        met = met and ru <= report_mipsel.STARTUP_LIMIT
+    out.append((name, "glibc " + short if not uclibc else short, limit, met, measured))
     rows = [r for r in bench["rows"] if r["ratio"] is not None]
     for goal, name, limit, strict in WORKLOAD_GOALS:
         g = [r for r in rows if r["goal"] == goal]
         on_mipsel, mipsel_met = report_mipsel.goal(bench, goal, limit, strict)
+        lim = ("< " if strict else "<= ") + str(limit)
         if not g:
-            out.append((name, "host: not measured; " + on_mipsel, "", False))
+            out.append((name, "host: not measured", lim, False, "host: not measured; " + on_mipsel))
             continue
         worst = max(g, key=lambda r: r["ratio"])
-        met = all(report_mipsel.within(r["ratio"], limit, strict) for r in g)
+        within = sum(1 for r in g if report_mipsel.within(r["ratio"], limit, strict))
+        met = within == len(g)
         counted = [iratio(r) for r in g if iratio(r) is not None]
-        out.append((name, "host: worst time ratio %s (%s vs %s, %s); %d of %d rows within; instruction ratios %s; %s" % (
-            ratio_s(worst["ratio"]), worst["label"], worst["ref_label"], fmt_size(worst["n"], worst["reps"]),
-            sum(1 for r in g if report_mipsel.within(r["ratio"], limit, strict)), len(g),
-            "%s to %s" % (ratio_s(min(counted)), ratio_s(max(counted))) if counted else "not counted", on_mipsel),
-            ("< " if strict else "<= ") + str(limit), met and mipsel_met))
+        mw = [s["ratio"] for s in report_mipsel.pairs(bench, lambda s: s["goal"] == goal)]
+        short = "host time worst %s, %d of %d rows within; mipsel instructions worst %s" % (
+            ratio_s(worst["ratio"]), within, len(g), ratio_s(max(mw)) if mw else "-")
+        out.append((name, short, lim, met and mipsel_met,
+                    "host: worst time ratio %s (%s vs %s, %s); %d of %d rows within; instruction ratios %s; %s" % (
+                        ratio_s(worst["ratio"]), worst["label"], worst["ref_label"], fmt_size(worst["n"], worst["reps"]),
+                        within, len(g), "%s to %s" % (ratio_s(min(counted)), ratio_s(max(counted))) if counted
+                        else "not counted", on_mipsel)))
     m = size["strings100k"]
-    bb, ss = m["brisk"] - m["brisk_base"], m["std"] - m["std_base"]
-    out.append(("heap of 100,000 strings of 0-40 bytes, libbrisk / std::string, mipsel (objects included)",
-                "%d B / %d B = %.3f" % (bb, ss, bb / ss), "<= 0.84", bb / ss <= 0.84))
+    bb = m["brisk"] - m["brisk_base"]
+    refs = [(k, m[k] - m[k + "_base"]) for k in ("std", "libcxx") if k in m]
+    strongest = min(refs, key=lambda x: x[1])
+    r = bb / float(strongest[1])
+    names = {"std": "std::string (libstdc++)", "libcxx": "std::string (libc++)"}
+    out.append(("heap of 100,000 strings of 0-40 bytes, libbrisk / the stronger std::string, mipsel (objects "
+                "included)", "%.3f (vs %s)%s" % (r, names[strongest[0]], "; libbrisk on uClibc-ng {:,} B, on glibc "
+                                                 "{:,} B".format(uclibc["strings100k"], bb) if uclibc else ""),
+                "<= 0.84", r <= 0.84,
+                "libbrisk %d B; %s%s" % (bb, "; ".join("%s %d B (%.3f)" % (names[k], v, bb / float(v)) for k, v in refs),
+                                         "; libbrisk on uClibc-ng %d B" % uclibc["strings100k"] if uclibc else "")))
     return out + report_goals.rows(bench, size, host_profile)
+
+
+def optional_json(path):
+    return json.load(open(path)) if os.path.exists(path) else None
+
+
+def uclibc_table(u, size, bench):
+    """The figures that differ between the C libraries, libbrisk on each."""
+    g_sm, h = size["startup_mipsel"], size["hello"]
+    st = u["startup"]
+    out = ["libbrisk on uClibc-ng (%s, the sysroot scripts/uclibc.sh builds) and on glibc (%s), mipsel; the "
+           "C++ libraries at hand are built for glibc alone, so on uClibc-ng libbrisk stands beside the C "
+           "library only. Instructions by mips-icount, from exec to exit for start-up, outside the dynamic "
+           "loader for formatting." % (", ".join(v.replace(".so", "") for v in u.get("version") or []) or "?",
+                                       sh("mipsel-linux-gnu-readelf -V /usr/mipsel-linux-gnu/lib/libc.so.6 2>/dev/null"
+                                          " | grep -o 'GLIBC_2\.[0-9]*' | sort -t. -k2 -n | tail -1")
+                                       .replace("GLIBC_", "glibc ") or "glibc"), ""]
+    head = ["figure", "uClibc-ng", "glibc"]
+    lines = []
+    for v, name in (("brisk", "libbrisk hello"), ("empty", "printf-only hello, one empty shared object"),
+                    ("libc", "printf-only hello")):
+        lines.append(["start-up, %s (instructions)" % name, "{:,}".format(st[v]["total"]),
+                      "{:,}".format(g_sm[v]["total"])])
+    lines.append(["start-up, libbrisk hello / one empty object", "%.2f" % (st["brisk"]["total"] / float(st["empty"]["total"])),
+                  "%.2f" % (g_sm["brisk"]["total"] / float(g_sm["empty"]["total"]))])
+    lines.append(["heap in use at main, libbrisk hello", "%d B" % u["heap_main"]["brisk"],
+                  "%d B" % h["brisk"]["heap_main_mipsel"]])
+    m = size["strings100k"]
+    lines.append(["heap of 100,000 strings of 0-40 bytes, libbrisk", "{:,} B".format(u["strings100k"]),
+                  "{:,} B".format(m["brisk"] - m["brisk_base"])])
+    glibc_fmt = {s["case"]: s for s in bench.get("target") or [] if s["prog"] == "format" and s["ref"] == "libc"}
+    for case, label in (("ss_int", "ostringstream << int / snprintf %d"),
+                        ("ss_double", "ostringstream << double / snprintf %.6f"),
+                        ("file_int", "ofstream << int / fprintf %d"),
+                        ("file_double", "ofstream << double / fprintf %.6f")):
+        f = u["format"].get(case)
+        gs = glibc_fmt.get(case)
+        if f:
+            lines.append(["%s, %s (instructions)" % (label, "{:,}".format(f["n"])), "%.2f" % f["ratio"],
+                          "%.2f" % gs["ratio"] if gs and gs.get("ratio") else "-"])
+    return "\n".join(out) + "\n" + markdown(head, lines, 1)
+
+
+def footprint_text(fp):
+    return ("What a board holds to run each program on mipsel: the executable and every shared object it loads, "
+            "the dynamic loader included, each stripped (`strip --strip-all`), and the program linked with "
+            "-static, stripped. Every program is built -Os; each build of a program prints the same. hello is "
+            "the benchmarks' cout hello, ledger an example in standard C++, routerd (bench/routerd) a router "
+            "daemon of some 400 lines in standard C++ (configuration parsing, maps, strings, streams, address "
+            "values) that libbrisk builds through its compatibility headers; netcalc and wordcount are written "
+            "to libbrisk's own interface, so they have no peer builds. The C++ libraries have no uClibc-ng "
+            "build at hand." + footprint_summary(fp["rows"]) + "\n\n" + footprint.report(fp["rows"]))
+
+
+def footprint_summary(rows):
+    """routerd's figures in one sentence: what the C++ side costs a board."""
+    by = {r["build"]: r for r in rows if r["program"] == "routerd"}
+    if not all(k in by for k in ("libbrisk, uClibc-ng", "libbrisk, glibc", "libstdc++, glibc")):
+        return ""
+    own = lambda r: (r["exe"] + r["cxx"]) / 1024.0
+    text = (" For routerd the executable and its C++ libraries (and their support: libgcc_s, libatomic) come to "
+            "%.0f KiB with libbrisk on glibc, %.0f KiB with libstdc++%s; the whole image on uClibc-ng is %.0f KiB, on glibc %.0f KiB with "
+            "libbrisk and %.0f KiB with libstdc++; linked statically %.0f KiB (libbrisk, uClibc-ng), %.0f KiB "
+            "(libbrisk, glibc) and %.0f KiB (libstdc++)%s." % (
+                own(by["libbrisk, glibc"]),
+                own(by["libstdc++, glibc"]),
+                ", %.0f KiB with libc++" % own(by["libc++, glibc"]) if "libc++, glibc" in by else "",
+                by["libbrisk, uClibc-ng"]["total"] / 1024.0, by["libbrisk, glibc"]["total"] / 1024.0,
+                by["libstdc++, glibc"]["total"] / 1024.0, by["libbrisk, uClibc-ng"]["static"] / 1024.0,
+                by["libbrisk, glibc"]["static"] / 1024.0, by["libstdc++, glibc"]["static"] / 1024.0,
+                ", %.0f KiB (libc++)" % (by["libc++, glibc"]["static"] / 1024.0) if "libc++, glibc" in by else ""))
+    return text
 
 
 CHART = [  # label in the table, reference, chart title
@@ -417,9 +518,11 @@ def main():
     size_text = open(os.path.join(res, "size.txt")).read().rstrip()
     target_file = os.path.join(res, "target.txt")
     target_text = open(target_file).read().rstrip() if os.path.exists(target_file) else ""
+    uclibc = optional_json(os.path.join(res, "uclibc.json"))
+    footprint = optional_json(os.path.join(res, "footprint.json"))
     prof_dir = os.path.join(res, "profile")
     os.makedirs(prof_dir, exist_ok=True)
-    g = goals(bench, size, (lambda cmd: profile(cmd, prof_dir)) if do_profile else None)
+    g = goals(bench, size, (lambda cmd: profile(cmd, prof_dir)) if do_profile else None, uclibc)
     # A quick run's page is a check, not the record: it stays in the build tree.
     pagedir = os.path.join(root, "build", "performance") if bench.get("quick") else os.path.join(root, "docs")
     os.makedirs(pagedir, exist_ok=True)
@@ -462,9 +565,10 @@ def main():
     w = out.append
     w("# Performance")
     w("")
-    w("libbrisk side by side with what a user would pick instead: the GNU C++ library and the C library.")
-    w("This page is written by `bench/run` (scripts/bench.sh, scripts/size.sh, then bench/report.py); every")
-    w("figure on it was measured by that run. Run it again to regenerate the page on your machine.")
+    w("libbrisk side by side with what a user would pick instead: the GNU C++ library (libstdc++), LLVM's")
+    w("libc++ and the C library. This page is written by `bench/run` (scripts/bench.sh, scripts/size.sh, then")
+    w("bench/report.py); every figure on it was measured by that run. Run it again to regenerate the page on")
+    w("your machine.")
     w("")
     w("Run of %s%s." % (datetime.datetime.now().strftime("%Y-%m-%d %H:%M"),
                         ", quick mode (two sizes per workload, three timed runs)" if bench.get("quick") else ""))
@@ -479,17 +583,37 @@ def main():
     w("")
     w("## Goals")
     w("")
-    w("Time ratios are judged as the goals state them; the instruction ratios beside them do not move with")
-    w("the machine's load. On mipsel, where qemu's time means nothing, a workload goal is judged on the")
-    w("instruction ratio outside the dynamic loader (see Workloads on mipsel); a goal is met when both")
-    w("targets meet it.")
+    w("Each ratio is libbrisk's figure over the peer's. Every pair is measured against both C++ libraries and")
+    w("judged against the stronger of the two (the one libbrisk's ratio is higher against). Time ratios are")
+    w("judged as the goals state them; the instruction ratios do not move with the machine's load. On mipsel,")
+    w("where qemu's time means nothing, a workload goal is judged on the instruction ratio outside the dynamic")
+    w("loader (see Workloads on mipsel); a goal is met when both targets meet it. Figures on uClibc-ng stand")
+    w("beside glibc's where they differ. The details of each goal follow the table.")
     w("")
-    w("| goal | measured | limit | |")
+    w("| goal | limit | figures | |")
     w("|---|---|---|---|")
-    for name, measured, limit, met in g:
-        w("| %s | %s | %s | %s |" % (name, measured, limit, "met" if met else "**not met**"))
+    for k, (name, short, limit, met, detail) in enumerate(g):
+        w("| %d. %s | %s | %s | %s |" % (k + 1, name, limit, short, "met" if met else "**not met**"))
     w("")
-    w("What the figures mean, and what costs where a goal is missed:")
+    w("### Goal details")
+    w("")
+    for k, (name, short, limit, met, detail) in enumerate(g):
+        if detail:
+            w("%d. %s: %s." % (k + 1, name, detail.rstrip(".")))
+    w("")
+    if uclibc:
+        w("## uClibc-ng beside glibc")
+        w("")
+        w(uclibc_table(uclibc, size, bench))
+        w("")
+    if footprint and footprint.get("rows"):
+        w("## Whole-image footprint")
+        w("")
+        w(footprint_text(footprint))
+        w("")
+    w("## What the figures mean")
+    w("")
+    w("What costs where a goal is missed:")
     w("")
     w(findings(bench, size, calls, profiles))
     w("")
@@ -519,8 +643,9 @@ def main():
         w("## Workloads on mipsel")
         w("")
         w("Each pair is built for 32-bit little-endian MIPS: the libbrisk program and libbrisk.so with -Os, as")
-        w("they ship, the reference with -O2 against the cross GNU C++ library and C library. mips-icount runs")
-        w("each program once under qemu-mipsel at one size, some tens of millions of instructions, and counts")
+        w("they ship, the reference with -O2 against the cross GNU C++ library or libc++ (Debian's mipsel build,")
+        w("the same g++ with -nostdinc++ and libc++'s headers) and the C library. mips-icount runs each program")
+        w("once under qemu-mipsel at one size, some tens of millions of instructions (the long line at two), and counts")
         w("every instruction the process executes, split by loaded object. The ratio compared is of the")
         w("instructions outside the dynamic loader: the loader's work (symbol lookup and relocation at start,")
         w("the first call through each lazy stub) is start-up, measured on its own under Size, start-up and")
@@ -535,14 +660,17 @@ def main():
         w("")
     w("## Workloads")
     w("")
-    w("Each workload is one source (bench/*.cpp) built twice with -O2: against libbrisk alone (-fno-exceptions")
-    w("-fno-rtti -nostdinc++, linked with the C library only) and against the reference. Both programs make the")
+    w("Each workload is one source (bench/*.cpp) built with -O2: against libbrisk alone (-fno-exceptions")
+    w("-fno-rtti -nostdinc++, linked with the C library only) and against each reference: the GNU C++ library,")
+    w("libc++ (\"(libc++)\" after the reference's name: the same g++ with -nostdinc++ and libc++'s headers, linked")
+    w("with libc++ and libc++abi) or the C library. Both programs make the")
     w("same data from a fixed seed and must print the same checksum; the harness that makes the data and the")
     w("checksum (bench/common.c) is the same code, compiled -O2, in both. Times are medians of the whole process")
-    w("(start-up and data generation included, the same in both): hyperfine times the two programs of a pair in")
-    w("three rounds of three runs, the two taking turns to go first, and each figure is the median of its round")
-    w("medians (a full run; --quick takes one round). `xR` repeats the work R times so that")
-    w("small sizes take measurable time; `(1 run)` rows are timed once and not run under callgrind. Instructions")
+    w("(start-up and data generation included, the same in both): hyperfine times the programs of a workload at")
+    w("one size, libbrisk's and every reference's, side by side in three rounds of three runs, the order reversed")
+    w("every other round, and each figure is the median of its round medians (a full run; --quick takes one")
+    w("round). `xR` repeats the work R times so that small sizes take measurable time; `(1 run)` rows are timed")
+    w("once, and of them only the long line's are run under callgrind, when libbrisk's takes under 3 s. Instructions")
     w("are callgrind's count for the whole process; heap is the peak of the bytes in use (usable sizes) counted")
     w("by bench/heapcount.c, standing in for malloc. On a busy machine (see the load average above) the")
     w("times move from run to run by tens of percent; the instruction counts do not, and are the figures")

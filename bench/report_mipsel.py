@@ -54,11 +54,11 @@ def line(bench, keep):
     parts = []
     for s in g:
         b, r = s["mipsel_brisk"], s["mipsel_ref"]
-        lib_r = target.in_object(r, "libstdc++.so")
+        lib_r = target.in_cxx(r)
         parts.append("%s %.2f of %s (libbrisk.so %s of %s%s)" % (
             s["label"], s["ratio"], s["ref_label"], fmt_count(target.in_object(b, "libbrisk.so")),
             fmt_count(target.outside_loader(b)),
-            "; libstdc++.so %s of %s" % (fmt_count(lib_r), fmt_count(target.outside_loader(r))) if lib_r else ""))
+            "; its C++ library %s of %s" % (fmt_count(lib_r), fmt_count(target.outside_loader(r))) if lib_r else ""))
     return ("On mipsel, in instructions outside the dynamic loader at the sizes of the mipsel table: "
             + "; ".join(parts) + ".")
 

@@ -260,16 +260,17 @@ def main():
     mips = os.path.join(b, "mipsel")
     runstat = os.path.join(hosts, "runstat")
     hello = {}
-    variants = ("brisk", "std", "libc")
+    variants = ("brisk", "std", "libc") + (("libcxx",) if os.path.exists(os.path.join(mips, "hello.libcxx")) else ())
     # libbrisk's hello runs as size.sh prepared it, loading the library by its path.
     run = {v: os.path.join(hosts, "hello." + v + (".installed" if v == "brisk" else "")) for v in variants}
     empty = os.path.join(hosts, "hello.empty.installed")
     startup, rounds = startup_medians([run[v] for v in variants] + [os.path.join(hosts, "hello.brisk"), empty],
                               2 if quick else 7, 200)
-    res["hello_brisk_build_tree"] = dict(startup=startup[3], instructions=instructions([os.path.join(hosts, "hello.brisk")]))
-    res["hello_empty"] = dict(startup=startup[4], instructions=instructions([empty]))
+    k = len(variants)
+    res["hello_brisk_build_tree"] = dict(startup=startup[k], instructions=instructions([os.path.join(hosts, "hello.brisk")]))
+    res["hello_empty"] = dict(startup=startup[k + 1], instructions=instructions([empty]))
     # The round medians of each program: how far start-up moves from round to round.
-    res["startup_rounds"] = dict(zip(("brisk", "std", "libc", "brisk_build_tree", "empty"), rounds))
+    res["startup_rounds"] = dict(zip(variants + ("brisk_build_tree", "empty"), rounds))
     for v, t in zip(variants, startup):
         h = {}
         hp, mp = os.path.join(hosts, "hello." + v), os.path.join(mips, "hello." + v)
@@ -287,11 +288,12 @@ def main():
     res["startup_mipsel"] = loader.measure(mips, icount, tempfile.mkdtemp(prefix="size-"))
 
     many = {}
-    for v in ("brisk", "std"):
+    strings = [v for v in ("brisk", "std", "libcxx") if os.path.exists(os.path.join(mips, "strings.%s.heap" % v))]
+    for v in strings:
         m = heap_lines(qemu(os.path.join(mips, "strings.%s.heap" % v), "many", "100000", "1"))
         many[v] = m["exit"]["peak"]
     # What was already in use before (the runtime's own blocks) is not the strings'.
-    for v in ("brisk", "std"):
+    for v in strings:
         m = heap_lines(qemu(os.path.join(mips, "strings.%s.heap" % v), "many", "0", "1"))
         many[v + "_base"] = m["exit"]["peak"]
     res["strings100k"] = many
@@ -356,8 +358,8 @@ def report(res):
                "instructions mipsel | peak RSS host | heap at main host | heap at main mipsel |")
     out.append("|---|--:|--:|--:|--:|--:|--:|--:|--:|")
     names = {"brisk": "cout << ... << endl, libbrisk", "std": "cout << ... << endl, libstdc++",
-             "libc": "printf only"}
-    for v in ("brisk", "std", "libc"):
+             "libcxx": "cout << ... << endl, libc++", "libc": "printf only"}
+    for v in [v for v in ("brisk", "std", "libcxx", "libc") if v in h]:
         x = h[v]
         out.append("| %s | %d B | %d B (%d+%d+%d) | %.0f us | %s | %s | %d KiB | %d B | %d B |" % (
             names[v], x["host_file"], x["mipsel_file"], x["mipsel_text"], x["mipsel_data"], x["mipsel_bss"],
@@ -393,7 +395,9 @@ def report(res):
                "in main | at exit |")
     out.append("|---|--:|--:|--:|--:|--:|--:|")
     for v, name in (("brisk", "libbrisk hello"), ("empty", "printf only, one empty shared object"),
-                    ("libc", "printf only"), ("std", "libstdc++ hello")):
+                    ("libc", "printf only"), ("std", "libstdc++ hello"), ("libcxx", "libc++ hello")):
+        if v not in sm:
+            continue
         x = sm[v]
         out.append("| %s | %s | %s | %s |" % (name, "{:,}".format(x["total"]), "{:,}".format(x["loader"]),
                                              " | ".join(str(x["bindings"][p]) for p in loader.PHASES)))
@@ -406,10 +410,12 @@ def report(res):
     m = res["strings100k"]
     out.append("")
     out.append("100,000 strings of 0 to 40 bytes on mipsel (peak heap, usable sizes, objects in one array)")
-    out.append("| | libbrisk string | std::string | ratio |")
-    out.append("|---|--:|--:|--:|")
+    out.append("| | libbrisk string | std::string (libstdc++) | ratio | std::string (libc++) | ratio |")
+    out.append("|---|--:|--:|--:|--:|--:|")
     bb, ss = m["brisk"] - m["brisk_base"], m["std"] - m["std_base"]
-    out.append("| peak heap less the program's base | %d B | %d B | %.3f |" % (bb, ss, bb / ss))
+    cx = m["libcxx"] - m["libcxx_base"] if "libcxx" in m else None
+    out.append("| peak heap less the program's base | %d B | %d B | %.3f | %s | %s |" % (
+        bb, ss, bb / ss, "%d B" % cx if cx else "-", "%.3f" % (bb / cx) if cx else "-"))
     return "\n".join(out)
 
 

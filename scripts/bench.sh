@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the benchmark programs for the host (-O2) and for mipsel
 # (bench_build in bench/deps.sh, under build-bench or $BENCH_DIR) and runs
-# every libbrisk/reference pair: on the host median times (hyperfine),
+# every libbrisk/reference pair, the references the GNU C++ library, LLVM's
+# libc++ (fetched by bench_libcxx; its pairs are left out, with a word, where
+# it cannot be had) and the C library: on the host median times (hyperfine),
 # instructions (callgrind) and peak heap, in one table; on mipsel the
 # instructions of each pair at one size (mips-icount), beside the host's.
 #   scripts/bench.sh [--quick] [--smoke] [--no-callgrind] [--no-mipsel] [--only WORD]

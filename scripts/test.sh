@@ -33,6 +33,8 @@ done
 [ -f /usr/lib/mipsel-linux-musl/musl-gcc.specs ] || missing="$missing musl-dev:mipsel"
 # The kernel headers that scripts/uclibc.sh builds uClibc-ng against.
 [ -f /usr/mipsel-linux-gnu/include/linux/version.h ] || missing="$missing linux-libc-dev-mipsel-cross"
+# LLVM's libc++, the benchmarks' second reference (bench/deps.sh unpacks its mipsel build).
+[ -d /usr/lib/llvm-14/include/c++/v1 ] || missing="$missing libc++-dev libc++abi-dev"
 
 if [ -n "$missing" ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
