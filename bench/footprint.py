@@ -55,7 +55,7 @@ class Env:
         b = os.path.join(root, os.environ.get("BENCH_DIR", "build-bench"))
         self.uclibc = os.path.abspath(os.environ.get("BRISK_UCLIBC_SYSROOT")
                                       or os.path.join(root, "build", "uclibc-sysroot"))
-        self.uclibc_root = os.path.join(self.uclibc, "usr", "mips-linux-uclibc")
+        self.uclibc_root = self.uclibc  # laid out as a board's root
         self.libcxx = os.environ.get("BENCH_LIBCXX_MIPSEL") or ""
         self.brisk_shared = {"glibc": os.path.join(b, "mipsel-lib"),
                              "uclibc": os.path.join(b, "mipsel-uclibc", "brisk")}

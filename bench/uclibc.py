@@ -27,7 +27,7 @@ def main():
     root = os.path.abspath(sys.argv[1])
     b = os.path.join(root, os.environ.get("BENCH_DIR", "build-bench"))
     sysroot = os.path.abspath(os.environ.get("BRISK_UCLIBC_SYSROOT") or os.path.join(root, "build", "uclibc-sysroot"))
-    lib_root = os.path.join(sysroot, "usr", "mips-linux-uclibc")
+    lib_root = sysroot  # laid out as a board's root
     d = os.path.join(b, "mipsel-uclibc")
     out = os.path.join(b, "results", "uclibc.json")
     if not os.path.isdir(lib_root) or not os.path.exists(os.path.join(d, "hello.brisk")):

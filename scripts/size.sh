@@ -39,7 +39,7 @@ uclibc=$BRISK_UCLIBC_SYSROOT
 status=0
 BRISK_JOBS=$jobs sh scripts/uclibc.sh >&2 || status=$?
 [ "$status" = 0 ] || [ "$status" = 77 ] || exit "$status"
-if [ -f "$uclibc/usr/mips-linux-uclibc/usr/lib/libc.so" ]; then
+if [ -f "$uclibc/usr/lib/libc.so" ]; then
   lib uclibc-static-lib mipsel-uclibc -DBUILD_SHARED_LIBS=OFF
   bench_build mipsel-uclibc hello.brisk hello.libc hello.brisk.heap hello.libc.heap hello.empty \
     strings.brisk.heap format.brisk format.libc
