@@ -279,6 +279,22 @@ def getline_goal(bench):
     return "; ".join(short), met, "; ".join(detail)
 
 
+def instructions_met(bench):
+    """Whether every instruction ratio of the long-line goal, host and
+    mipsel, is within its limit (so that only the host's time misses)."""
+    ok = False
+    for pair in peers(GETLINE):
+        for r in bench["rows"]:
+            if (r["label"], r["ref_label"]) == pair and r["ratio"]:
+                if not (r["instr_brisk"] and r["instr_ref"] and r["instr_brisk"] <= GETLINE_LIMIT * r["instr_ref"]):
+                    return False
+                ok = True
+        for t in bench.get("target") or []:
+            if (t["label"], t["ref_label"]) == pair and not (t.get("ratio") and t["ratio"] <= GETLINE_LIMIT):
+                return False
+    return ok
+
+
 def growth(bench):
     """How libbrisk's time per MiB of the line moves with its length."""
     rs = sorted((r for r in bench["rows"] if (r["label"], r["ref_label"]) == GETLINE and r["t_brisk"]),
@@ -308,6 +324,10 @@ def rows(bench, size, profile=None):
         out.append((name + " (instructions, host and mipsel)", short or "not measured", "<= %.1f" % limit, met,
                     text))
     short, met, detail = getline_goal(bench)
+    if not met and instructions_met(bench):
+        detail = ("Held by: the host's time where the instructions are within: the descriptor buffer reads the "
+                  "line with read(2) calls of at most 240 bytes, its area's size, where the GNU C++ library's "
+                  "filebuf reads 8 KiB at a time; " + detail)
     out.append(("getline of one line of 1, 4 and 16 MiB / std::getline (host time and instructions, mipsel "
                 "instructions)", short, "<= %.1f" % GETLINE_LIMIT, met, detail + growth(bench)))
     lb = size["libbrisk"]
