@@ -40,11 +40,8 @@ struct char_traits<char> {
   static constexpr bool lt(char a, char b) noexcept {
     return static_cast<signed char>(a) < static_cast<signed char>(b);
   }
-  static int compare(const char* a, const char* b, size_t n) {
-    for (; n; --n, ++a, ++b)
-      if (*a != *b) return lt(*a, *b) ? -1 : 1;
-    return 0;
-  }
+  /* string's own comparison (defined after it). */
+  static int compare(const char* a, const char* b, size_t n);
   static constexpr size_t length(const char* p) { return __builtin_strlen(p); }
   static const char* find(const char* p, size_t n, const char& c) {
     return static_cast<const char*>(__builtin_memchr(p, c, n));
@@ -328,6 +325,10 @@ inline bool operator==(const char* p, const string& a) { return a == p; }
 inline bool operator!=(const string& a, const string& b) { return !(a == b); }
 inline bool operator!=(const string& a, const char* p) { return !(a == p); }
 inline bool operator!=(const char* p, const string& a) { return !(a == p); }
+inline int char_traits<char>::compare(const char* a, const char* b, size_t n) {
+  return string::compare(a, a + n, b, b + n);
+}
+
 /* The ordered containers' test on two texts: decided here when one of the
  * first two bytes differs (most tests of a tree descent: the keys near a
  * node share a short prefix with it, if any), else by the comparison
@@ -380,6 +381,7 @@ class string_view {
   unsigned int n_;
 };
 
+/* Also a string with a view, either way round: the string converts. */
 inline bool operator==(string_view a, string_view b) {
   return a.size() == b.size() && (a.empty() || __builtin_memcmp(a.data(), b.data(), a.size()) == 0);
 }
@@ -391,20 +393,6 @@ inline bool operator>(string_view a, string_view b) { return b < a; }
 inline bool operator<=(string_view a, string_view b) { return !(b < a); }
 inline bool operator>=(string_view a, string_view b) { return !(a < b); }
 
-inline bool operator==(const string& a, string_view b) {
-  return a.size() == b.size() && (b.empty() || __builtin_memcmp(a.data(), b.data(), b.size()) == 0);
-}
-inline bool operator==(string_view b, const string& a) { return a == b; }
-inline bool operator!=(const string& a, string_view b) { return !(a == b); }
-inline bool operator!=(string_view b, const string& a) { return !(a == b); }
-inline bool operator<(const string& a, string_view b) { return brisk_text_less(a.begin(), a.end(), b.begin(), b.end()); }
-inline bool operator<(string_view b, const string& a) { return brisk_text_less(b.begin(), b.end(), a.begin(), a.end()); }
-inline bool operator>(const string& a, string_view b) { return b < a; }
-inline bool operator>(string_view b, const string& a) { return a < b; }
-inline bool operator<=(const string& a, string_view b) { return !(b < a); }
-inline bool operator<=(string_view b, const string& a) { return !(a < b); }
-inline bool operator>=(const string& a, string_view b) { return !(a < b); }
-inline bool operator>=(string_view b, const string& a) { return !(b < a); }
 
 inline string operator+(const string& a, const string& b) {
   string r;

@@ -19,6 +19,8 @@ class ios {
     boolalpha = 1, dec = 2, hex = 4, oct = 8, basefield = 14, left = 16, right = 64,
     adjustfield = 112, showbase = 128, scientific = 512
   };
+  /* Beyond the table: the bits the standard text reads. */
+  enum { internal = 32, fixed = 256, showpos = 2048, uppercase = 4096 };
   enum { goodbit = 0, badbit = 1, eofbit = 2, failbit = 4 };
   enum { app = 1, in = 8, out = 16 };
   enum { beg = 0, cur = 1, end = 2 };
@@ -45,6 +47,7 @@ class ios {
   unsigned int width(unsigned int w);
   char fill(char c);
   static int xalloc();
+  static bool standard_text(bool on);
   long& iword(int i);
   void*& pword(int i);
   void reserve_words(int i);

@@ -17,7 +17,7 @@ struct entry {
   const char* name;
   test_fn fn;
 };
-entry tests[64];
+entry tests[128];
 unsigned int test_count;
 unsigned int failures;
 const char* current;

@@ -232,6 +232,28 @@ TEST(gcount_in_the_padding) {
   is.~istream();
 }
 
+/* standard_text, an addition: one switch for every stream, read by the
+ * inserters the table lists; off by default. */
+TEST(standard_text_switch) {
+  EXPECT(!ios::standard_text(true));
+  stringbuf sb(string(), ios::out);
+  ostream os(&sb);
+  os << 1.5 << ' ' << 1e-7 << ' ';
+  os.setf(ios::showpos);
+  os << 42 << ' ';
+  os.flags(ios::hex | ios::showbase | ios::uppercase | ios::internal);
+  os.width(6);
+  os << 255u << '|';
+  os.width(3);
+  os << 'x';
+  os.flags(ios::dec | ios::fixed);
+  os << 0.25;
+  EXPECT(ios::standard_text(false));
+  os << ' ' << 1.5;
+  string text = written(sb);
+  EXPECT_STR(text, "1.5 1e-07 +42 0X  FF|  x0.250000 1.500000");
+}
+
 TEST(iostream_shares_one_ios) {
   stringbuf sb(string(), ios::in | ios::out);
   iostream io(&sb);
