@@ -57,14 +57,23 @@ if [ "$(id -u)" = 0 ]; then
   chmod a+rx "$tmp" && mkdir "$prefix" && chown 65534:65534 "$prefix" ||
     fail "cannot give $prefix to nobody"
   as_other="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  # nobody installs the headers from the source tree, which a private
+  # directory above it (mktemp -d's) keeps out of nobody's reach.
+  $as_other test -r "$src/include/brisk/config.h" || as_other=skip
 fi
-$as_other cmake --install "$build" --prefix "$prefix" > "$tmp/log" 2>&1
-status=$?
-chmod -R u+w "$build"
-others=$(grep -A4 'CMake Error' "$tmp/log" | grep -v -e '^--$' -e '^ *$' -e 'cmake_install.cmake:[0-9]* (file):$' \
-  -e 'failed to open for writing (Permission denied):$' -e "^ *$build/install_manifest.txt\$")
-[ -z "$others" ] && { [ $status = 0 ] || grep -q "$build/install_manifest.txt" "$tmp/log"; } ||
-  { cat "$tmp/log"; fail "install from a build tree that cannot be written"; }
+if [ "$as_other" = skip ]; then
+  echo "skip install from a build tree that cannot be written: nobody cannot read $src"
+  chmod -R u+w "$build"
+  quiet cmake --install "$build" --prefix "$prefix"
+else
+  $as_other cmake --install "$build" --prefix "$prefix" > "$tmp/log" 2>&1
+  status=$?
+  chmod -R u+w "$build"
+  others=$(grep -A4 'CMake Error' "$tmp/log" | grep -v -e '^--$' -e '^ *$' -e 'cmake_install.cmake:[0-9]* (file):$' \
+    -e 'failed to open for writing (Permission denied):$' -e "^ *$build/install_manifest.txt\$")
+  [ -z "$others" ] && { [ $status = 0 ] || grep -q "$build/install_manifest.txt" "$tmp/log"; } ||
+    { cat "$tmp/log"; fail "install from a build tree that cannot be written"; }
+fi
 [ "$(ls "$stage")" = usr ] || fail "DESTDIR not respected: $(ls "$stage")"
 for root in "$stage/usr" "$prefix"; do
   for f in "$libdir/libbrisk.so" "$libdir/cmake/brisk/briskConfig.cmake" \
